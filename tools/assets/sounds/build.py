@@ -44,10 +44,23 @@ def read_clips(src):
 
 def read_voices(src):
     voices = {}
-    for name, variant, pitch, rng, speed, text in read_table(os.path.join(src, "voices.txt")):
+    for name, variant, pitch, rng, speed, bend, text in read_table(os.path.join(src, "voices.txt")):
         voices[name] = dict(variant=variant, pitch=int(pitch), range=int(rng),
-                            speed=float(speed), text=text)
+                            speed=float(speed), bend=parse_bend(bend), text=text)
     return voices
+
+
+def parse_bend(spec):
+    """'-' or comma-separated glides 'FROM-TO:CENTS', FROM and TO being
+    fractions of the line's length, in time order."""
+    if spec == "-":
+        return []
+    glides = []
+    for item in spec.split(","):
+        span, cents = item.split(":")
+        a, b = span.split("-")
+        glides.append((float(a), float(b), float(cents)))
+    return glides
 
 
 def read_effects(src):
@@ -132,6 +145,16 @@ def trim(x, floor_db=-42.0, lead=0.004, tail=0.012):
     return x[a:b]
 
 
+def stop_short(x, floor_db=-20.0, keep=0.008):
+    """A line ending in a small tsu ends in a glottal stop: the voice stops
+    dead. espeak-ng instead lets a faint breath trail on after it, which the
+    compression would lift into a stray syllable; this cuts it off."""
+    w = int(0.005 * RATE)
+    env = np.sqrt(np.convolve(x * x, np.ones(w) / w, mode="same"))
+    loud = np.nonzero(env > np.max(env) * db(floor_db))[0]
+    return x[:min(len(x), loud[-1] + int(keep * RATE))]
+
+
 def fades(x, fade_in=0.003, fade_out=0.015):
     x = x.copy()
     k = min(len(x), int(fade_in * RATE))
@@ -158,22 +181,40 @@ def sox(tmp, x_or_file, effects):
 
 
 def speak(tmp, v, wpm):
-    """The line spoken by espeak-ng, raised and brightened, silence trimmed."""
+    """The line spoken by espeak-ng, raised, brightened and bent, silence trimmed."""
     wav = os.path.join(tmp, "espeak.wav")
     ssml = '<speak><prosody range="%d%%">%s</prosody></speak>' % (v["range"], v["text"])
     subprocess.run(["espeak-ng", "-m", "-z", "-v", "ja+" + v["variant"], "-p", str(v["pitch"]),
                     "-s", str(wpm), "-w", wav, ssml], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     x = sox(tmp, wav, ["highpass", "140", "speed", "%.4f" % v["speed"], "rate", "-v", str(RATE),
-                       "equalizer", "2800", "1.2q", "2.5", "treble", "2", "5000",
-                       "lowpass", "9500", "gain", "-n", "-6"])
-    return trim(x)
+                       "equalizer", "2600", "1.0q", "2.5", "treble", "-2", "7000",
+                       "lowpass", "9000", "gain", "-n", "-6"])
+    if v["text"].rstrip("！？").endswith("っ"):
+        x = stop_short(x)
+    x = trim(x)
+    return bend(tmp, x, v["bend"]) if v["bend"] else x
+
+
+def bend(tmp, x, glides, pad=0.05):
+    """Glides the pitch of the line (formants move with it, which suits a
+    cartoon voice). The line is padded with silence so that the effect's
+    start-up does not touch it, and trimmed again afterwards."""
+    length = len(x) / RATE
+    k = int(pad * RATE)
+    x = np.concatenate([np.zeros(k), x, np.zeros(k)])
+    args, at = ["bend", "-f", "50", "-o", "16"], pad
+    for a, b, cents in glides:
+        start = pad + a * length
+        args.append("%.4f,%d,%.4f" % (start - at, cents, (b - a) * length))
+        at = pad + b * length
+    return trim(sox(tmp, x * 0.5, args))
 
 
 def voice(tmp, v, n):
     # Pick the speaking rate whose natural length comes closest to the clip's
     # length, so that the final time stretch is small.
-    lo, hi = 110, 380
+    lo, hi = 80, 260  # above about 270 wpm espeak-ng changes its method
     best = None
     for _ in range(7):
         wpm = (lo + hi) // 2
@@ -188,13 +229,15 @@ def voice(tmp, v, n):
             break
     x = best[1]
     # Even out the syllables' loudness, then stretch (pitch unchanged) to fit.
-    x = sox(tmp, x, ["compand", "0.003,0.09", "6:-60,-60,-30,-16,0,-7", "-3", "-60", "0.002"])
+    x = sox(tmp, x, ["compand", "0.003,0.09", "6:-70,-80,-50,-50,-30,-18,0,-7", "-3", "-60", "0.002"])
     x = trim(x)
+    natural = len(x)
     for _ in range(3):
         if abs(len(x) - n) <= n * 0.004:
             break
         x = trim(sox(tmp, x, ["tempo", "-s", "%.5f" % (len(x) / n)]))
     x = fades(x)
+    print("  %s: %d wpm, stretched by %.2f" % (v["text"], best[0], natural / len(x)))
     return normalize(fit_length(x, n), VOICE_PEAK_DB)
 
 
@@ -238,18 +281,30 @@ def damped_partials(rng, parts, n):
     return y
 
 
+def card_tick(rng, cfg, n):
+    """One tick of a card landing: edge click, papery body, short modes."""
+    k = int(cfg.getfloat("click_length") * RATE)
+    click = np.zeros(n)
+    click[:k] = rng.standard_normal(k) * np.linspace(1, 0, k) ** 2
+    click = biquad(click, static("highpass", cfg.getfloat("click_highpass")))
+    t = np.arange(n) / RATE
+    body = biquad(rng.standard_normal(n), static("bandpass", cfg.getfloat("body_centre"), cfg.getfloat("body_q")))
+    body *= np.exp(-t / cfg.getfloat("body_decay"))
+    body *= db(cfg.getfloat("body_level")) / np.max(np.abs(body))
+    modes = damped_partials(rng, rows(cfg["modes"]), n)
+    return click / np.max(np.abs(click)) + body + modes
+
+
 def narabi(cfg, n):
     rng = np.random.RandomState(cfg.getint("seed"))
-    k = int(cfg.getfloat("click_length") * RATE)
-    click = rng.standard_normal(k) * np.linspace(1, 0, k) ** 2
-    click = biquad(np.concatenate([click, np.zeros(n - k)]), static("highpass", cfg.getfloat("click_highpass")))
-    body = damped_partials(rng, rows(cfg["modes"]), n)
-    m = int(cfg.getfloat("slide_length") * RATE)
+    out = card_tick(rng, cfg, n)
+    a = int(cfg.getfloat("settle_at") * RATE)
+    settle = card_tick(rng, cfg, n - a)
+    out[a:] += settle * db(cfg.getfloat("settle_level"))
+    m = min(n - 40, int(cfg.getfloat("slide_length") * RATE))
     slide = biquad(rng.standard_normal(m), static("bandpass", 3000, 0.8)) * np.hanning(m)
-    out = click / np.max(np.abs(click)) + body
-    a = int(0.004 * RATE)
-    out[a:a + m] += slide * db(cfg.getfloat("slide_level")) / np.max(np.abs(slide))
-    return normalize(fades(out, 0.0, 0.02), cfg.getfloat("peak"))
+    out[40:40 + m] += slide * db(cfg.getfloat("slide_level")) / np.max(np.abs(slide)) * np.max(np.abs(out))
+    return normalize(fades(out, 0.0, 0.012), cfg.getfloat("peak"))
 
 
 def bet(cfg, n):
@@ -277,6 +332,8 @@ def whimper(cfg, n):
     vib_amount = np.clip((t - 0.08) / 0.15, 0, 1)
     f0 = f0 * (1 + cfg.getfloat("vibrato_depth") * vib_amount *
                np.sin(2 * np.pi * cfg.getfloat("vibrato_rate") * t))
+    wander = np.convolve(rng.standard_normal(n), np.hanning(801), mode="same")
+    f0 = f0 * (1 + cfg.getfloat("jitter") * wander / np.max(np.abs(wander)))
     phase = np.cumsum(2 * np.pi * f0 / RATE)
     tone = np.zeros(n)
     rolloff = cfg.getfloat("rolloff")
