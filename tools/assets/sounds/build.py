@@ -247,8 +247,8 @@ def swish(rng, length, f0, f1, q):
     m = int(length * RATE)
     noise = rng.standard_normal(m)
     t = np.arange(m) / m
-    # The air rushes in, peaks two thirds of the way and stops as the card lands.
-    env = np.where(t < 0.68, (t / 0.68) ** 1.6, ((1 - t) / 0.32) ** 0.8)
+    # The air rushes in, swells as the card flies and stops as it lands.
+    env = np.where(t < 0.8, (t / 0.8) ** 1.8, ((1 - t) / 0.2) ** 1.5)
     sweep = lambda s: rbj("bandpass", f0 * (f1 / f0) ** min(1.0, s / length), q)
     y = biquad(noise, sweep)
     return y * env
@@ -268,7 +268,7 @@ def haifu(cfg, n):
         a = int(start * RATE)
         end = min(n, a + len(s))
         out[a:end] += s[:end - a]
-        b = a + int(len(s) * 0.66)
+        b = a + int(len(s) * 0.8)
         out[b:min(n, b + k)] += slap[:min(n, b + k) - b]
     return normalize(fades(out, 0.001, 0.01), cfg.getfloat("peak"))
 
@@ -329,7 +329,7 @@ def whimper(cfg, n):
     t = np.arange(n) / RATE
     # Pitch: the contour, with a vibrato that grows in after the onset.
     f0 = contour(rows(cfg["pitch"]), t)
-    vib_amount = np.clip((t - 0.08) / 0.15, 0, 1)
+    vib_amount = np.clip((t - 0.08) / 0.15, 0, 1) * (0.6 + 0.4 * t / t[-1])
     f0 = f0 * (1 + cfg.getfloat("vibrato_depth") * vib_amount *
                np.sin(2 * np.pi * cfg.getfloat("vibrato_rate") * t))
     wander = np.convolve(rng.standard_normal(n), np.hanning(801), mode="same")
