@@ -13,6 +13,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import numpy as np
 
@@ -193,7 +194,24 @@ def speak(tmp, v, wpm):
     if v["text"].rstrip("！？").endswith("っ"):
         x = stop_short(x)
     x = trim(x)
-    return bend(tmp, x, v["bend"]) if v["bend"] else x
+    if v["bend"]:
+        x = bend(tmp, x, v["bend"])
+    return wobble(x, zlib.crc32(v["text"].encode("utf-8")))
+
+
+def wobble(x, seed, rate=5.5, depth=0.009, wander=0.006):
+    """The synthesiser holds its pitch dead steady, which sounds mechanical on
+    long vowels. Reading the line at a gently varying speed adds a light
+    vibrato (about 15 cents) and a slow wander, like a living voice."""
+    rng = np.random.RandomState(seed)
+    n = len(x)
+    t = np.arange(n) / RATE
+    drift = np.convolve(rng.standard_normal(n + 4000), np.hanning(4001), mode="valid")[:n]
+    drift /= np.max(np.abs(drift))
+    speed = 1 + depth * np.sin(2 * np.pi * rate * t + rng.uniform(0, 2 * np.pi)) + wander * drift
+    pos = np.cumsum(speed) - speed[0]
+    pos = pos[pos <= n - 1]
+    return np.interp(pos, np.arange(n), x)
 
 
 def bend(tmp, x, glides, pad=0.05):
