@@ -337,7 +337,7 @@ def bet(cfg, n):
     return normalize(out, cfg.getfloat("peak"))
 
 
-def contour(points, t, log=False):
+def contour(points, t):
     pts = np.array(points)
     return np.interp(t, pts[:, 0], pts[:, 1])
 
