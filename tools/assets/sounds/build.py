@@ -51,13 +51,13 @@ def read_voices(src):
     return voices
 
 
-def parse_bend(spec):
+def parse_bend(glides_text):
     """'-' or comma-separated glides 'FROM-TO:CENTS', FROM and TO being
     fractions of the line's length, in time order."""
-    if spec == "-":
+    if glides_text == "-":
         return []
     glides = []
-    for item in spec.split(","):
+    for item in glides_text.split(","):
         span, cents = item.split(":")
         a, b = span.split("-")
         glides.append((float(a), float(b), float(cents)))
