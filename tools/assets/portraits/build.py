@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Builds the opponent's faces, the title pictures and the two end pictures.
+
+Sources are the SVG drawings in assets/src/portraits; outputs go to
+assets/generated:
+
+  kao.bmp        13 faces of 145 x 141, 8 bpp with a 256-entry palette, white ground
+  start.bmp      the 632 x 453 title picture, 4 bpp with 6 colours
+  logo1a/b.bmp   the first half of the name (470 x 98): colour part on black, mask
+  logo2a/b.bmp   the second half (391 x 100): colour part on black, mask
+  clickA.bmp     the click prompt, 2 frames of 123 x 38, 4 bpp with 6 colours
+  clickB.bmp     2 plain frames of the title colour, 4 bpp with 3 colours
+  Image1.jpg     the picture of a lost game (progressive JPEG, no subsampling)
+  Image2.jpg     the picture of a won game
+
+Run from the repository root with Debian's python:
+    /usr/bin/python3 tools/assets/portraits/build.py
+Every run gives byte-identical files.
+"""
+import io
+import os
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "assets", "lib"))
+from bmpio import write_bmp, TITLE, CRIMSON  # noqa: E402
+
+SRC = os.path.join(ROOT, "assets", "src", "portraits")
+OUT = os.path.join(ROOT, "assets", "generated")
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+# The six colours of the title picture: the title pink and five shades of the line drawing.
+START_PALETTE = [TITLE, (120, 14, 62), (206, 58, 118), (252, 214, 226), (255, 246, 249), (228, 118, 158)]
+# The colours of the logo letters (the colour parts) besides the black ground.
+LOGO_PALETTE = [BLACK, CRIMSON, (120, 0, 44), (255, 150, 190), (255, 236, 244)]
+# The click prompt: title pink, crimson letters, a dark rim and a white halo.
+CLICK_PALETTE = [TITLE, CRIMSON, (120, 0, 44), WHITE]
+
+PROMPT_PLACES = [(40, 80), (500, 200)]
+PROMPT_SIZE = (123, 38)
+
+
+def render(name, width, height):
+    """Renders an SVG source to an RGB numpy array of exactly width x height."""
+    png = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png",
+                          os.path.join(SRC, name)], check=True, stdout=subprocess.PIPE).stdout
+    img = Image.open(io.BytesIO(png)).convert("RGBA")
+    if img.size != (width, height):
+        raise SystemExit("%s rendered at %r, wanted %dx%d" % (name, img.size, width, height))
+    ground = Image.new("RGBA", img.size, (255, 255, 255, 255))
+    return np.array(Image.alpha_composite(ground, img).convert("RGB"))
+
+
+def to_palette(rgb, palette):
+    """Maps every pixel to the nearest palette colour; returns an array of indices."""
+    pal = np.array(palette, dtype=np.int32)
+    d = ((rgb[:, :, None, :].astype(np.int32) - pal[None, None, :, :]) ** 2).sum(axis=3)
+    return d.argmin(axis=2)
+
+
+def pixels_of(indices, palette):
+    return [palette[i] for i in indices.reshape(-1).tolist()]
+
+
+def pad(palette, count):
+    """Pads a palette with unused entries (greys not in it) up to count entries."""
+    out = list(palette)
+    g = 1
+    while len(out) < count:
+        c = (g, g, g)
+        if c not in out:
+            out.append(c)
+        g += 2
+    return out
+
+
+def out(name):
+    return os.path.join(OUT, name)
+
+
+# ---------------------------------------------------------------- the faces
+
+def build_kao():
+    w, h = 145 * 13, 141
+    rgb = render("kao.svg", w, h)
+    img = Image.fromarray(rgb)
+    q = img.quantize(colors=255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    qpal = q.getpalette()[:3 * 256]
+    idx = np.array(q)
+    colours = [tuple(qpal[3 * i:3 * i + 3]) for i in range(len(qpal) // 3)]
+    pixels = [colours[i] for i in idx.reshape(-1).tolist()]
+    # the ground is exactly white wherever the drawing left it white
+    flat = rgb.reshape(-1, 3)
+    white = np.all(flat == 255, axis=1).tolist()
+    pixels = [WHITE if wt else p for p, wt in zip(pixels, white)]
+    used = sorted(set(pixels), key=lambda c: (c != WHITE, c))
+    write_bmp(out("kao.bmp"), w, h, pixels, 8, pad(used, 256))
+
+
+# ---------------------------------------------------------------- the title
+
+def build_start():
+    rgb = render("start.svg", 632, 453)
+    idx = to_palette(rgb, START_PALETTE)
+    for (x, y) in PROMPT_PLACES:
+        patch = idx[y:y + PROMPT_SIZE[1], x:x + PROMPT_SIZE[0]]
+        if patch.any():
+            raise SystemExit("start.svg: the prompt place at (%d, %d) is not plain title colour" % (x, y))
+    write_bmp(out("start.bmp"), 632, 453, pixels_of(idx, START_PALETTE), 4, START_PALETTE)
+
+
+def build_logo(svg, stem, width, height):
+    rgb = render(svg, width, height)
+    idx = to_palette(rgb, LOGO_PALETTE)
+    write_bmp(out(stem + "a.bmp"), width, height, pixels_of(idx, LOGO_PALETTE), 4, pad(LOGO_PALETTE, 16))
+    mask_pal = [BLACK, WHITE]
+    mask = (idx == 0).astype(np.int64)      # white where the colour part is black
+    write_bmp(out(stem + "b.bmp"), width, height, pixels_of(mask, mask_pal), 4, pad(mask_pal, 16))
+
+
+def build_click():
+    w, h = 2 * PROMPT_SIZE[0], PROMPT_SIZE[1]
+    rgb = render("click.svg", w, h)
+    idx = to_palette(rgb, CLICK_PALETTE)
+    pal = pad(CLICK_PALETTE, 6)
+    write_bmp(out("clickA.bmp"), w, h, pixels_of(idx, pal), 4, pal)
+    pal = pad([TITLE], 3)
+    write_bmp(out("clickB.bmp"), w, h, [TITLE] * (w * h), 4, pal)
+
+
+# ---------------------------------------------------------------- the end pictures
+
+def build_jpeg(svg, name, quality):
+    rgb = render(svg, 632, 453)
+    ppm = io.BytesIO()
+    Image.fromarray(rgb).save(ppm, "PPM")
+    data = bytearray(subprocess.run(
+        ["cjpeg", "-quality", str(quality), "-progressive", "-sample", "1x1,1x1,1x1", "-optimize"],
+        input=ppm.getvalue(), check=True, stdout=subprocess.PIPE).stdout)
+    # JFIF header: version 1.02, 164 x 164 dots per inch
+    if data[2:4] != b"\xff\xe0" or data[6:11] != b"JFIF\0":
+        raise SystemExit("%s: cjpeg wrote no JFIF header" % name)
+    data[11:13] = bytes((1, 2))
+    data[13] = 1
+    data[14:18] = bytes((0, 164, 0, 164))
+    with open(out(name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    build_kao()
+    build_start()
+    build_logo("logo1.svg", "logo1", 470, 98)
+    build_logo("logo2.svg", "logo2", 391, 100)
+    build_click()
+    build_jpeg("image1.svg", "Image1.jpg", 88)
+    build_jpeg("image2.svg", "Image2.jpg", 88)
+
+
+if __name__ == "__main__":
+    main()
