@@ -1,0 +1,134 @@
+"""Draws docs/contact-sheet.png: every frame of every image strip in
+assets/generated, enlarged 2x and labelled, the two end pictures at 1x and
+the program icon, for reviewing the art at a glance.
+
+Run from anywhere with Debian's python: /usr/bin/python3 tools/assets/contact_sheet.py
+Strips or pictures that are not there yet are left out.
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "assets", "lib"))
+from bmpio import read_bmp  # noqa: E402
+
+GEN = os.path.join(ROOT, "assets", "generated")
+OUT = os.path.join(ROOT, "docs", "contact-sheet.png")
+
+# strip name, frame count, frame width
+STRIPS = [
+    ("card_g", 52, 53), ("ura", 1, 53), ("kao", 13, 145), ("button", 6, 60),
+    ("coin", 10, 20), ("yaku_logo", 10, 351), ("mark", 4, 179), ("num", 13, 42),
+    ("marupeke", 2, 28), ("player", 2, 138), ("start", 1, 632),
+    ("logo1a", 1, 470), ("logo1b", 1, 470), ("logo2a", 1, 391), ("logo2b", 1, 391),
+    ("clickA", 2, 123), ("clickB", 2, 123),
+]
+SHEET_W = 1560
+MARGIN = 16
+GAP = 3                         # the separator between frames
+PAPER = (58, 60, 68)
+SEP = (30, 30, 34)
+INK = (236, 236, 240)
+FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def font(size):
+    try:
+        return ImageFont.truetype(FONT_PATH, size)
+    except OSError:
+        return ImageFont.load_default()
+
+
+def load_strip(path):
+    w, h, _bpp, _pal, px = read_bmp(path)
+    img = Image.new("RGB", (w, h))
+    img.putdata(px)
+    return img
+
+
+def strip_block(name, count, fw):
+    """An image of one strip's frames, 2x, wrapped to the sheet's width."""
+    path = os.path.join(GEN, name + ".bmp")
+    if not os.path.exists(path):
+        return None
+    img = load_strip(path)
+    fh = img.height
+    scale = 2 if fw * 2 <= SHEET_W - 2 * MARGIN else 1
+    cw, ch = fw * scale + GAP, fh * scale + GAP
+    per_row = max(1, (SHEET_W - 2 * MARGIN + GAP) // cw)
+    if name == "card_g":
+        per_row = min(per_row, 13)          # one suit per row
+    rows = (count + per_row - 1) // per_row
+    label_h = 26
+    block = Image.new("RGB", (SHEET_W, label_h + rows * ch + GAP), PAPER)
+    d = ImageDraw.Draw(block)
+    d.text((MARGIN, 4), "%s  (%d x %d, %d frame%s%s)" % (
+        name, fw, fh, count, "s" if count != 1 else "", ", 1x" if scale == 1 else ""),
+        font=font(15), fill=INK)
+    for i in range(count):
+        frame = img.crop((i * fw, 0, (i + 1) * fw, fh))
+        if scale != 1:
+            frame = frame.resize((fw * scale, fh * scale), Image.NEAREST)
+        x = MARGIN + (i % per_row) * cw
+        y = label_h + (i // per_row) * ch
+        d.rectangle((x - GAP, y - GAP, x + fw * scale, y + fh * scale), fill=SEP)
+        block.paste(frame, (x, y))
+        d.text((x + 2, y + fh * scale - 12), str(i), font=font(9), fill=(250, 250, 120))
+    return block
+
+
+def pictures_block():
+    pics = [p for p in ("Image1.jpg", "Image2.jpg") if os.path.exists(os.path.join(GEN, p))]
+    icon = os.path.join(GEN, "tamoril.ico")
+    icons = [os.path.join(GEN, "icons", "tamoril-%d.png" % s) for s in (32, 48, 64, 128, 256)]
+    icons = [p for p in icons if os.path.exists(p)]
+    if not pics and not os.path.exists(icon) and not icons:
+        return None
+    block = Image.new("RGB", (SHEET_W, 26 + 453 + 2 * GAP + 300), PAPER)
+    d = ImageDraw.Draw(block)
+    d.text((MARGIN, 4), "end pictures (1x): " + ", ".join(pics), font=font(15), fill=INK)
+    x = MARGIN
+    for p in pics:
+        img = Image.open(os.path.join(GEN, p)).convert("RGB")
+        d.rectangle((x - GAP, 26 - GAP, x + img.width + GAP - 1, 26 + img.height + GAP - 1),
+                    fill=SEP)
+        block.paste(img, (x, 26))
+        x += img.width + 3 * GAP
+    y = 26 + 453 + 3 * GAP
+    d.text((MARGIN, y), "icon: tamoril.ico 32x32 enlarged 4x, then the launcher PNGs at 1x",
+           font=font(15), fill=INK)
+    y += 24
+    x = MARGIN
+    if os.path.exists(icon):
+        img = Image.open(icon).convert("RGB").resize((128, 128), Image.NEAREST)
+        block.paste(img, (x, y))
+        x += 128 + 6 * GAP
+    for p in icons:
+        img = Image.open(p).convert("RGB")
+        block.paste(img, (x, y))
+        x += img.width + 6 * GAP
+    return block
+
+
+def main():
+    blocks = [b for b in (strip_block(*s) for s in STRIPS) if b is not None]
+    pics = pictures_block()
+    if pics is not None:
+        blocks.append(pics)
+    title_h = 40
+    height = title_h + sum(b.height for b in blocks) + MARGIN
+    sheet = Image.new("RGB", (SHEET_W, height), PAPER)
+    ImageDraw.Draw(sheet).text((MARGIN, 10), "Tamoril: contact sheet of the generated art",
+                               font=font(20), fill=INK)
+    y = title_h
+    for b in blocks:
+        sheet.paste(b, (0, y))
+        y += b.height
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    sheet.save(OUT, "PNG", optimize=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,476 @@
+"""Builds the table's pictures and the program icon from assets/src/table.
+
+Outputs (assets/generated): card_g, ura, button, coin, yaku_logo, mark, num,
+marupeke and player as BMP strips, tamoril.ico, and icons/ with the launcher
+PNGs and the scalable icon drawing.
+
+Run from the repository root with Debian's python:
+    /usr/bin/python3 tools/assets/table/build.py
+Needs rsvg-convert (librsvg2-bin), the IPAGothic font and python3-pil/numpy.
+A second run writes byte-identical files.
+"""
+import io
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "assets", "lib"))
+from bmpio import STANDARD16, WINDOW, write_bmp  # noqa: E402
+
+SRC = os.path.join(ROOT, "assets", "src", "table")
+OUT = os.path.join(ROOT, "assets", "generated")
+
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+# ---------------------------------------------------------------- rendering
+
+def render_svg(svg, width=None, height=None):
+    """Renders SVG text with rsvg-convert; returns an RGBA uint8 array."""
+    args = ["rsvg-convert"]
+    if width:
+        args += ["-w", str(width), "-h", str(height)]
+    png = subprocess.run(args, input=svg.encode("utf-8"), capture_output=True,
+                         check=True).stdout
+    return np.asarray(Image.open(io.BytesIO(png)).convert("RGBA"))
+
+
+def hexc(c):
+    return "#%02x%02x%02x" % tuple(c)
+
+
+def svg_doc(w, h, body, crisp=False, defs=""):
+    extra = ' shape-rendering="crispEdges" text-rendering="optimizeSpeed"' if crisp else ""
+    return ('<svg xmlns="%s" width="%d" height="%d" viewBox="0 0 %d %d"%s>'
+            '<defs>%s</defs>%s</svg>' % (SVG_NS, w, h, w, h, extra, defs, body))
+
+
+def coverage(svg, w, h):
+    """Alpha coverage (0..1 floats) of an SVG drawn on a transparent ground."""
+    return render_svg(svg)[:, :, 3].astype(np.float64) / 255.0
+
+
+def levels_strip(alphas, ncolors, fg=(255, 255, 255), bg=WINDOW):
+    """Lettering in fg anti-aliased onto bg with exactly ncolors palette
+    entries: coverage is rounded to ncolors evenly spaced steps, step 0
+    being the background itself."""
+    steps = ncolors - 1
+    pal = [tuple(int(round(b + (f - b) * k / steps)) for f, b in zip(fg, bg))
+           for k in range(ncolors)]
+    idx = np.rint(np.clip(alphas, 0, 1) * steps).astype(int)
+    return pal, idx
+
+
+def quantize256(rgb, bg=WINDOW, ncolors=256):
+    """Reduces an RGB array (drawn on bg) to at most ncolors colours without
+    dithering; pixels that are exactly bg stay bg. Returns palette, indices."""
+    h, w, _ = rgb.shape
+    flat = rgb.reshape(-1, 3)
+    is_bg = np.all(flat == np.array(bg, dtype=flat.dtype), axis=1)
+    uniq = np.unique(flat[~is_bg], axis=0)
+    if len(uniq) <= ncolors - 1:
+        reduced = flat.copy()
+    else:
+        img = Image.fromarray(rgb.astype(np.uint8), "RGB")
+        q = img.quantize(colors=ncolors - 1, method=Image.Quantize.MEDIANCUT,
+                         dither=Image.Dither.NONE)
+        reduced = np.asarray(q.convert("RGB")).reshape(-1, 3).copy()
+    reduced[is_bg] = bg
+    colours = [tuple(int(v) for v in c) for c in np.unique(reduced[~is_bg], axis=0)]
+    colours = [c for c in colours if c != tuple(bg)]
+    pal = [tuple(bg)] + colours
+    lookup = {c: i for i, c in enumerate(pal)}
+    idx = np.array([lookup[tuple(int(v) for v in c)] for c in reduced]).reshape(h, w)
+    return pal, idx
+
+
+def pad_palette(pal, n):
+    if len(pal) > n:
+        raise ValueError("palette of %d colours does not fit %d" % (len(pal), n))
+    return list(pal) + [(0, 0, 0)] * (n - len(pal))
+
+
+def save_indexed(name, pal, idx, bpp, entries):
+    pal = pad_palette(pal, entries)
+    h, w = idx.shape
+    pixels = [pal[i] for i in idx.reshape(-1)]
+    write_bmp(os.path.join(OUT, name), w, h, pixels, bpp, pal)
+
+
+def hstack(frames):
+    return np.concatenate(frames, axis=1)
+
+
+# ---------------------------------------------------------------- card faces
+
+# STANDARD16 indices
+K, MAROON, GREEN, OLIVE, NAVY, PURPLE, TEAL, SILVER, GREY, RED, LIME, YELLOW, \
+    BLUE, MAGENTA, CYAN, WHITE = range(16)
+
+SUITS = ["spade", "heart", "diamond", "club"]
+RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
+SUIT_INK = [K, RED, RED, K]
+# robe colours of the court figures, per suit: (A, B)
+ROBES = [(BLUE, RED), (RED, BLUE), (BLUE, YELLOW), (RED, NAVY)]
+CW, CH = 53, 72
+
+
+def read_maps(path):
+    maps, name, rows = {}, None, []
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        if line.startswith("= "):
+            name, rows = line[2:].strip(), []
+            maps[name] = rows
+        elif name and line and not line.startswith("# "):
+            rows.append(line)
+        elif name and not line:
+            name = None
+    for n, rows in maps.items():
+        if len({len(r) for r in rows}) != 1:
+            raise ValueError("map %s has rows of different lengths" % n)
+    return maps
+
+
+def stamp(canvas, rows, x, y, colours):
+    """Draws a character map onto an index canvas; '.' is left untouched
+    unless colours maps it."""
+    for j, row in enumerate(rows):
+        for i, ch in enumerate(row):
+            if ch in colours:
+                canvas[y + j, x + i] = colours[ch]
+
+
+def rot180(rows):
+    return [r[::-1] for r in rows[::-1]]
+
+
+def suit_paths():
+    tree = ET.parse(os.path.join(SRC, "suits.svg"))
+    return {p.get("id"): p.get("d") for p in tree.iter("{%s}path" % SVG_NS)}
+
+
+def big_pip(d, w, h, ss=8):
+    """A suit path scaled to w x h pixels, as rows of '#' and '.'."""
+    svg = ('<svg xmlns="%s" width="%d" height="%d" viewBox="0 0 100 100" '
+           'preserveAspectRatio="none"><path d="%s"/></svg>' % (SVG_NS, w * ss, h * ss, d))
+    a = render_svg(svg)[:, :, 3].astype(np.float64) / 255.0
+    a = a.reshape(h, ss, w, ss).mean(axis=(1, 3))
+    return ["".join("#" if v >= 0.5 else "." for v in row) for row in a]
+
+
+# pip placement: columns and row tops of 9 x 10 pips
+PL, PM, PR = 11, 22, 33
+# (pips drawn in the upper half and again turned in the lower half,
+#  pips drawn once upright)
+PIP_LAYOUT = {
+    2: ([(PM, 8)], []),
+    3: ([(PM, 8)], [(PM, 31)]),
+    4: ([(PL, 8), (PR, 8)], []),
+    5: ([(PL, 8), (PR, 8)], [(PM, 31)]),
+    6: ([(PL, 8), (PR, 8)], [(PL, 31), (PR, 31)]),
+    7: ([(PL, 8), (PR, 8)], [(PL, 31), (PR, 31), (PM, 19)]),
+    8: ([(PL, 8), (PR, 8), (PM, 19)], [(PL, 31), (PR, 31)]),
+    9: ([(PL, 8), (PR, 8), (PL, 23), (PR, 23)], [(PM, 31)]),
+    10: ([(PL, 8), (PR, 8), (PL, 23), (PR, 23), (PM, 15)], []),
+}
+ACE_SIZE = {"spade": (29, 32), "heart": (29, 28), "diamond": (23, 32), "club": (29, 30)}
+
+
+def build_cards():
+    maps = read_maps(os.path.join(SRC, "card_pixels.txt"))
+    courts = read_maps(os.path.join(SRC, "court_pixels.txt"))
+    paths = suit_paths()
+    frames = []
+    for s, suit in enumerate(SUITS):
+        ink = SUIT_INK[s]
+        robe_a, robe_b = ROBES[s]
+        for r, rank in enumerate(RANKS):
+            card = np.full((CH, CW), WHITE, dtype=int)
+            # the half that is drawn upright and again turned upside down
+            half = np.full((CH, CW), -1, dtype=int)
+            glyph = maps["rank_" + rank]
+            gx = 1 if rank == "10" else 3
+            stamp(half, glyph, gx, 3, {"#": ink})
+            stamp(half, maps["small_" + suit], 2, 12, {"#": ink})
+            single = np.full((CH, CW), -1, dtype=int)
+            pip = maps["pip_" + suit]
+            if rank == "A":
+                w, h = ACE_SIZE[suit]
+                stamp(single, big_pip(paths[suit], w, h), (CW - w) // 2, (CH - h) // 2,
+                      {"#": ink})
+            elif rank in ("J", "Q", "K"):
+                fig = courts["court_" + rank]
+                colours = {"k": K, "r": RED, "m": MAROON, "y": YELLOW, "o": OLIVE,
+                           "b": BLUE, "n": NAVY, "g": GREY, "l": SILVER, "S": ink,
+                           "A": robe_a, "B": robe_b}
+                stamp(half, fig, 12, 9, colours)
+                stamp(half, maps["small_" + suit], 13, 10, {"#": ink})
+                # frame around the figure
+                for x in range(11, 42):
+                    half[8, x] = ink
+                for y in range(8, 36):
+                    half[y, 11] = ink
+            else:
+                upper, once = PIP_LAYOUT[int(rank)]
+                for (x, y) in upper:
+                    stamp(half, pip, x, y, {"#": ink})
+                for (x, y) in once:
+                    stamp(single, pip, x, y, {"#": ink})
+            turned = half[::-1, ::-1]
+            for layer in (half, turned, single):
+                card = np.where(layer >= 0, layer, card)
+            card[0, :] = SILVER
+            card[:, 0] = SILVER
+            card[-1, :] = K
+            card[:, -1] = K
+            frames.append(card)
+    strip = hstack(frames)
+    save_indexed("card_g.bmp", STANDARD16, strip, 4, 16)
+
+
+# ---------------------------------------------------------------- card back
+
+URA_PALETTE = [(255, 255, 255), (255, 180, 209), WINDOW, (0, 0, 0)]
+
+
+def nearest_indices(rgb, palette):
+    pal = np.array(palette, dtype=np.int64)
+    d = ((rgb[:, :, None, :].astype(np.int64) - pal[None, None, :, :]) ** 2).sum(axis=3)
+    return d.argmin(axis=2)
+
+
+def build_ura():
+    svg = open(os.path.join(SRC, "ura.svg"), encoding="utf-8").read()
+    rgba = render_svg(svg)
+    idx = nearest_indices(rgba[:, :, :3], URA_PALETTE)
+    save_indexed("ura.bmp", URA_PALETTE, idx, 4, 4)
+
+
+# ---------------------------------------------------------------- lettering
+
+def lettering():
+    return json.load(open(os.path.join(SRC, "lettering.json"), encoding="utf-8"))
+
+
+def text_svg(w, h, text, style):
+    """White lettering on a transparent ground, in the style of lettering.json."""
+    x = style.get("x", 2)
+    anchor = style.get("anchor", "start")
+    stroke = style.get("stroke", 0)
+    t = ('<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" '
+         'text-anchor="%s" fill="#ffffff" stroke="#ffffff" stroke-width="%s" '
+         'stroke-linejoin="round"%s>%s</text>'
+         % (x, style["baseline"], style["font"], style["size"], style.get("weight", "bold"),
+            anchor, stroke, ' letter-spacing="%s"' % style["spacing"] if "spacing" in style else "",
+            text))
+    return svg_doc(w, h, t)
+
+
+def check_bg_corners(idx, fw):
+    h, w = idx.shape
+    for f in range(w // fw):
+        for (y, x) in ((0, 0), (0, fw - 1), (h - 1, 0), (h - 1, fw - 1)):
+            if idx[y, f * fw + x] != 0:
+                raise ValueError("frame %d corner is not background" % f)
+
+
+def build_text_strip(name, spec, fw, fh, ncolors, bpp=8):
+    frames = []
+    for text in spec["frames"]:
+        a = coverage(text_svg(fw, fh, text, spec), fw, fh)
+        if a[:, -1].max() > 0.0:
+            raise ValueError("%s: %r does not fit %d px" % (name, text, fw))
+        frames.append(a)
+    alphas = hstack(frames)
+    if bpp == 24:
+        bg = np.array(WINDOW, dtype=np.float64)
+        rgb = bg + (255.0 - bg) * alphas[:, :, None]
+        rgb = np.rint(rgb).astype(np.uint8)
+        h, w, _ = rgb.shape
+        write_bmp(os.path.join(OUT, name + ".bmp"), w, h,
+                  [tuple(int(v) for v in p) for p in rgb.reshape(-1, 3)], 24)
+        return
+    pal, idx = levels_strip(alphas, ncolors)
+    check_bg_corners(idx, fw)
+    save_indexed(name + ".bmp", pal, idx, bpp, ncolors)
+
+
+def build_marupeke():
+    w = 28
+    maru = svg_doc(w, w, '<circle cx="14" cy="14" r="9.5" fill="none" stroke="#fff" '
+                         'stroke-width="4.2"/>')
+    peke = svg_doc(w, w, '<path d="M6.5,6.5 L21.5,21.5 M21.5,6.5 L6.5,21.5" stroke="#fff" '
+                         'stroke-width="4.4" stroke-linecap="round"/>')
+    alphas = hstack([coverage(maru, w, w), coverage(peke, w, w)])
+    pal, idx = levels_strip(alphas, 66)
+    check_bg_corners(idx, w)
+    save_indexed("marupeke.bmp", pal, idx, 8, 66)
+
+
+# ---------------------------------------------------------------- buttons
+
+def build_buttons():
+    spec = lettering()["button"]
+    tmpl = open(os.path.join(SRC, "button.svg"), encoding="utf-8").read()
+    frames = []
+    for item in spec["frames"]:
+        svg = (tmpl.replace("LABEL", item["text"])
+               .replace('font-size="15"', 'font-size="%s"' % item["size"])
+               .replace('y="36"', 'y="%s"' % item["baseline"]))
+        frames.append(render_svg(svg)[:, :, :3])
+    rgb = hstack(frames)
+    pal, idx = quantize256(rgb)
+    check_bg_corners(idx, 60)
+    save_indexed("button.bmp", pal, idx, 8, 256)
+
+
+# ---------------------------------------------------------------- coin
+
+COIN = {
+    "outline": (96, 52, 0),
+    "edge": (176, 112, 8),
+    "edge_hi": (226, 164, 40),
+    "face": [(255, 246, 170), (252, 206, 60), (214, 146, 10)],
+    "back": [(236, 200, 110), (204, 148, 30), (158, 96, 0)],
+    "emboss_face": (178, 112, 0),
+    "emboss_back": (120, 70, 0),
+}
+
+
+def coin_frame(k, emblems):
+    import math
+    theta = math.radians(18 * k)
+    c, s = math.cos(theta), math.sin(theta)
+    R, T = 8.6, 2.4            # radius and thickness of the coin
+    cx, cy = 10.0, 10.0
+    rx = max(R * abs(c), 0.0)
+    reverse = k > 5
+    side = 1.0 if not reverse else -1.0
+    off = T * s / 2.0
+    fx = cx - side * off        # the visible face's centre
+    bx = cx + side * off        # the far side's centre
+    grad = COIN["back" if reverse else "face"]
+    defs = ('<radialGradient id="g" cx="0.35" cy="0.3" r="0.8">'
+            '<stop offset="0" stop-color="%s"/><stop offset="0.5" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></radialGradient>'
+            % tuple(hexc(g) for g in grad))
+    body = []
+    ol = hexc(COIN["outline"])
+    # the rim band between the two faces, outlined
+    x0, x1 = min(fx, bx), max(fx, bx)
+    band = ('<path d="M%.3f,%.3f A%.3f,%.3f 0 0 %d %.3f,%.3f L%.3f,%.3f '
+            'A%.3f,%.3f 0 0 %d %.3f,%.3f Z"/>')
+    if k == 5:
+        body.append('<rect x="%.2f" y="%.2f" width="%.2f" height="%.2f" rx="1.3" fill="%s" '
+                    'stroke="%s" stroke-width="1"/>'
+                    % (cx - T / 2 - 0.3, cy - R, T + 0.6, 2 * R, hexc(COIN["edge"]), ol))
+        body.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="%s" stroke-width="0.8"/>'
+                    % (cx - 0.2, cy - R + 2, cx - 0.2, cy + R - 2, hexc(COIN["edge_hi"])))
+    else:
+        # far ellipse and connecting rectangle in the edge colour
+        body.append('<g fill="%s" stroke="%s" stroke-width="1">'
+                    '<ellipse cx="%.3f" cy="%.3f" rx="%.3f" ry="%.3f"/>'
+                    '<rect x="%.3f" y="%.3f" width="%.3f" height="%.3f" stroke="none"/></g>'
+                    % (hexc(COIN["edge"]), ol, bx, cy, max(rx, 0.01), R,
+                       x0, cy - R + 0.5, x1 - x0, 2 * R - 1))
+        body.append('<ellipse cx="%.3f" cy="%.3f" rx="%.3f" ry="%.3f" fill="url(#g)" '
+                    'stroke="%s" stroke-width="1"/>' % (fx, cy, max(rx, 0.01), R, ol))
+        # inner ring and emblem, squeezed with the face
+        emb = emblems["coin_back" if reverse else "coin_face"]
+        col = hexc(COIN["emboss_back" if reverse else "emboss_face"])
+        sx = max(abs(c), 0.001)
+        body.append('<g transform="translate(%.3f %.3f) scale(%.4f 1)">'
+                    '<circle r="6.3" fill="none" stroke="%s" stroke-width="0.8" opacity="0.7"/>'
+                    '<path d="%s" fill="%s" transform="scale(0.1)"/></g>'
+                    % (fx, cy, sx, col, emb, col))
+        # a glint on the face side
+        if not reverse and k < 4:
+            body.append('<ellipse cx="%.3f" cy="%.3f" rx="%.3f" ry="1.6" fill="#ffffff" '
+                        'opacity="0.75" transform="rotate(-35 %.3f %.3f)"/>'
+                        % (fx - 3.6 * sx, cy - 4.2, 1.0 * sx + 0.2, fx - 3.6 * sx, cy - 4.2))
+    svg = svg_doc(20, 20, '<rect width="20" height="20" fill="%s"/>%s'
+                  % (hexc(WINDOW), "".join(body)), defs=defs)
+    return render_svg(svg)[:, :, :3]
+
+
+def build_coin():
+    tree = ET.parse(os.path.join(SRC, "coin_emblems.svg"))
+    emblems = {p.get("id"): p.get("d") for p in tree.iter("{%s}path" % SVG_NS)}
+    rgb = hstack([coin_frame(k, emblems) for k in range(10)])
+    pal, idx = quantize256(rgb)
+    check_bg_corners(idx, 20)
+    save_indexed("coin.bmp", pal, idx, 8, 256)
+
+
+# ---------------------------------------------------------------- icon
+
+def write_ico(path, idx):
+    """One 32 x 32 image, 4 bits per pixel, standard palette, opaque."""
+    h, w = idx.shape
+    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 4, 0, 0, 0, 0, 0, 0)
+    pal = b"".join(bytes((b, g, r, 0)) for (r, g, b) in STANDARD16)
+    xor = bytearray()
+    for y in range(h - 1, -1, -1):
+        row = idx[y]
+        for x in range(0, w, 2):
+            xor.append((int(row[x]) << 4) | int(row[x + 1]))
+    mask = bytes(((w + 31) // 32) * 4 * h)
+    image = info + pal + bytes(xor) + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", w, h, 16, 0, 1, 4, len(image), 22)
+    with open(path, "wb") as f:
+        f.write(header + entry + image)
+
+
+def png_bytes(arr):
+    out = io.BytesIO()
+    Image.fromarray(arr).save(out, "PNG", optimize=False)
+    return out.getvalue()
+
+
+def build_icon():
+    svg = open(os.path.join(SRC, "icon.svg"), encoding="utf-8").read()
+    os.makedirs(os.path.join(OUT, "icons"), exist_ok=True)
+    with open(os.path.join(OUT, "icons", "tamoril.svg"), "w", encoding="utf-8") as f:
+        f.write(svg)
+    for size in (32, 48, 64, 128, 256):
+        rgba = render_svg(svg, size, size)
+        with open(os.path.join(OUT, "icons", "tamoril-%d.png" % size), "wb") as f:
+            f.write(png_bytes(rgba))
+    # the 16-colour window icon: hand-set pixels of the same drawing, so the
+    # 32-pixel image stays crisp in 16 colours
+    colours = {".": WHITE, "r": RED, "m": MAGENTA, "k": K, "c": CYAN, "t": TEAL}
+    rows = [l.rstrip("\n") for l in open(os.path.join(SRC, "icon32.txt"), encoding="utf-8")
+            if not l.startswith("# ")]
+    idx = np.array([[colours[ch] for ch in row] for row in rows if row])
+    if idx.shape != (32, 32):
+        raise ValueError("icon32.txt must be 32 x 32, not %r" % (idx.shape,))
+    write_ico(os.path.join(OUT, "tamoril.ico"), idx)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    build_cards()
+    build_ura()
+    spec = lettering()
+    build_text_strip("yaku_logo", spec["yaku_logo"], 351, 28, 0, bpp=24)
+    build_text_strip("mark", spec["mark"], 179, 29, 18)
+    build_text_strip("num", spec["num"], 42, 30, 18)
+    build_text_strip("player", spec["player"], 138, 29, 22)
+    build_marupeke()
+    build_buttons()
+    build_coin()
+    build_icon()
+
+
+if __name__ == "__main__":
+    main()
