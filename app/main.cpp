@@ -1,0 +1,80 @@
+// Program entry of Tamoril: the application object, the one main window built
+// from the stored description inside the program, and the message loop.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/store_data.h"
+#include "game/Unit1.h"
+#include "platform/sdl_backend.h"
+#include "platform/store.h"
+
+namespace {
+
+const char kUsage[] = "usage: tamoril [--scale N] [--mute] [--help] [--version]";
+
+void PrintHelp() {
+  std::printf(
+      "%s\n\n"
+      "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
+      "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp\n"
+      "  --mute      play no sound\n"
+      "  --help      show this help and exit\n"
+      "  --version   show the version and exit\n",
+      kUsage);
+}
+
+[[noreturn]] void UsageError(const std::string& what) {
+  std::fprintf(stderr, "tamoril: %s; %s\n", what.c_str(), kUsage);
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::SdlBackend::Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("tamoril %s\n", TAMORIL_VERSION);
+      return 0;
+    }
+    if (a == "--mute") {
+      options.mute = true;
+    } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
+      std::string v;
+      if (a == "--scale") {
+        if (i + 1 >= argc) UsageError("--scale needs a number from 1 to 4");
+        v = argv[++i];
+      } else {
+        v = a.substr(8);
+      }
+      if (v.size() != 1 || v[0] < '1' || v[0] > '4') UsageError("scale '" + v + "' is not a number from 1 to 4");
+      options.scale = v[0] - '0';
+    } else {
+      UsageError("unknown argument '" + a + "'");
+    }
+  }
+
+  plat::SdlBackend backend(options);
+  if (!backend.Init()) return 1;
+
+  plat::TApplication app(backend);
+  app.Initialize();
+  app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
+  app.Title = "Tamoril";
+  try {
+    app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tamoril: the stored window description is damaged: %s\n", e.what());
+    return 1;
+  }
+  if (!app.Run()) return 1;
+  app.DestroyForm();
+  return 0;
+}

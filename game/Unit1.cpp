@@ -1,0 +1,682 @@
+#include "game/Unit1.h"
+
+#include "game/Cards.h"
+
+using plat::TRect;
+
+namespace {
+
+constexpr plat::TColor kFaceBoxFrame = 13743359;  // RGB 255, 180, 209
+constexpr plat::TColor kTableColour = 8388863;    // RGB 255, 0, 128: the window colour
+
+// Where things stand on the table.
+constexpr int kFaceX = 80, kFaceY = 179;
+constexpr int kCardStep = 64, kCardLeft = 60;
+constexpr int kCpuRowY = 96, kPlayerRowY = 331, kMarkedRowY = 370;
+
+}  // namespace
+
+TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
+  Publish("Image1", Image1);
+  Publish("Image2", Image2);
+  Publish("card_g", card_g);
+  Publish("ApplicationEvents1", ApplicationEvents1);
+  Publish("start", start);
+  Publish("coin", coin);
+  Publish("player", player);
+  Publish("mark", mark);
+  Publish("num", num);
+  Publish("yaku_logo", yaku_logo);
+  Publish("logo1a", logo1a);
+  Publish("logo1b", logo1b);
+  Publish("logo2a", logo2a);
+  Publish("logo2b", logo2b);
+  Publish("clickA", clickA);
+  Publish("clickB", clickB);
+  Publish("ura", ura);
+  Publish("kao", kao);
+  Publish("button", button);
+  Publish("marupeke", marupeke);
+  Publish("W_start1", W_start1);
+  Publish("W_start2", W_start2);
+  Publish("W_haifu", W_haifu);
+  Publish("W_narabi", W_narabi);
+  Publish("W_bet", W_bet);
+  Publish("W_shoubu", W_shoubu);
+  Publish("W_win1", W_win1);
+  Publish("W_win2", W_win2);
+  Publish("W_win3", W_win3);
+  Publish("W_los1", W_los1);
+  Publish("W_los2", W_los2);
+  Publish("W_los3", W_los3);
+  Publish("W_oriru1", W_oriru1);
+  Publish("W_oriru2", W_oriru2);
+  Publish("W_oriru3", W_oriru3);
+  Publish("W_uwanose1", W_uwanose1);
+  Publish("W_uwanose2", W_uwanose2);
+  Publish("W_uwanose3", W_uwanose3);
+  Publish("W_end1", W_end1);
+  Publish("W_end2", W_end2);
+  Publish("W_fin1", W_fin1);
+  Publish("W_fin2", W_fin2);
+
+  notify_methods_["FormCreate"] = [this](plat::TComponent* s) { FormCreate(s); };
+  notify_methods_["FormPaint"] = [this](plat::TComponent* s) { FormPaint(s); };
+  mouse_methods_["FormMouseDown"] = [this](plat::TComponent* s, plat::TMouseButton b, unsigned sh, int x, int y) {
+    FormMouseDown(s, b, sh, x, y);
+  };
+  idle_methods_["ApplicationEvents1Idle"] = [this](plat::TComponent* s, bool& done) {
+    ApplicationEvents1Idle(s, done);
+  };
+}
+
+// ---------------------------------------------------------------- creation
+
+void TForm1::FormCreate(plat::TComponent*) {
+  s.card_y = kPlayerRowY;
+  s.cpu_step = 99;
+  ShuffleDeck();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void TForm1::ApplicationEvents1Idle(plat::TComponent*, bool& Done) {
+  if (s.phase == 6) {
+    GameOver();
+    Done = true;
+  }
+  if (s.phase > 6) return;
+  if (s.phase == 0) ShowTitle();
+  if (s.phase == 1) {
+    BlinkPrompt();
+    Done = false;
+    Wait(800);
+  }
+  if (s.phase >= 2 && s.phase <= 6) {
+    DrawCoins();
+    Done = false;
+    Wait(50);
+  }
+  if (s.dealing == 1) DealStep();
+  if (s.drawing == 1) DrawStep();
+  if (s.phase <= 1) return;
+  if (s.cpu_step <= 9) RaiseStep();
+  else if (s.cpu_step <= 19) ShowdownStep();
+  else if (s.cpu_step <= 29) FoldStep();
+  else IdleFace();
+}
+
+void TForm1::Wait(std::uint32_t ms) {
+  // Dispatch what arrives until a counter reading lies more than ms after the
+  // start. Between dispatches we block on the event queue rather than poll, so
+  // a waiting game costs no processor time; the readings and the order of
+  // events are the same as with polling.
+  const std::uint32_t start_tick = Application().GetTickCount();
+  for (;;) {
+    Application().ProcessMessages();
+    const std::uint32_t elapsed = Application().GetTickCount() - start_tick;  // modulo 2^32
+    if (elapsed > ms) break;
+#ifndef TAMORIL_SPIN_WAIT
+    Application().WaitForEvent(ms - elapsed + 1);
+#endif
+  }
+}
+
+void TForm1::FormMouseDown(plat::TComponent*, plat::TMouseButton, unsigned, int X, int Y) {
+  if (s.phase == 1) {
+    StartRound();
+    return;
+  }
+  if (s.phase == 3 && s.input_open == 1) {
+    ExchangeClick(X, Y);
+    return;
+  }
+  if (s.phase == 4 && s.cpu_step / 10 == 9 && s.input_open == 1) {
+    BetClick(X, Y);
+    return;
+  }
+  if (s.phase == 5 && s.input_open == 1) {
+    NextRoundClick(X, Y);
+    return;
+  }
+  if (s.phase == 8) {
+    GameOverClick();
+    return;
+  }
+}
+
+void TForm1::FormPaint(plat::TComponent*) {
+  if (s.phase == 0) start->Draw(Canvas(), 0, 0, 0);
+  if (s.phase == 1) {
+    start->Draw(Canvas(), 0, 0, 0);
+    DrawTitleLogos(true, true);
+  }
+  if (s.phase > 2) DrawTable();
+}
+
+// ---------------------------------------------------------------- deck and hands
+
+std::int32_t TForm1::Random(std::int32_t n) {
+  std::int32_t v = rng_.Random(n);
+  if (OnRandom) OnRandom(n, v);
+  return v;
+}
+
+void TForm1::ShuffleDeck() {
+  if (ShuffleOverride && ShuffleOverride(s)) {
+    s.next_card = 9;
+    return;
+  }
+  rng_.Randomize(Application().backend().TimeOfDayMs());
+  cards::Shuffle(s.deck, [this](std::int32_t n) { return rng_.Random(n); });
+  s.next_card = 9;
+}
+
+void TForm1::EvaluateHand() { cards::Evaluate(s.eval_hand, s.eval_result); }
+
+void TForm1::JudgeHands() {
+  for (int k = 0; k < 5; ++k) s.eval_hand[k] = s.deck[k];
+  EvaluateHand();
+  for (int k = 0; k < 5; ++k) s.cpu_result[k] = s.eval_result[k];
+  for (int k = 0; k < 5; ++k) s.eval_hand[k] = s.deck[5 + k];
+  EvaluateHand();
+  for (int k = 0; k < 5; ++k) s.player_result[k] = s.eval_result[k];
+  s.player_wins = cards::Judge(s.cpu_result, s.player_result);
+}
+
+// ---------------------------------------------------------------- title
+
+void TForm1::DrawTitleLogos(bool first, bool second) {
+  plat::TCanvas& c = Canvas();
+  c.CopyMode = plat::SRCAND;
+  if (first) logo1b->Draw(c, 30, 220, 0);
+  if (second) logo2b->Draw(c, 200, 330, 0);
+  c.CopyMode = plat::SRCPAINT;
+  if (first) logo1a->Draw(c, 30, 220, 0);
+  if (second) logo2a->Draw(c, 200, 330, 0);
+  c.CopyMode = plat::SRCCOPY;
+}
+
+void TForm1::ShowTitle() {
+  s.phase = 1;
+  s.input_open = 0;
+  if (Random(2) == 0) W_start1->Play();
+  else W_start2->Play();
+  start->Draw(Canvas(), 0, 0, 0);
+  Wait(100);
+  DrawTitleLogos(true, false);
+  Wait(160);
+  DrawTitleLogos(false, true);
+}
+
+void TForm1::BlinkPrompt() {
+  s.prompt_toggle = s.prompt_toggle + 1;
+  if (s.prompt_toggle > 1) s.prompt_toggle = 0;
+  const int px = s.prompt_toggle == 0 ? 40 : 500, py = s.prompt_toggle == 0 ? 80 : 200;
+  const int ox = s.prompt_toggle == 0 ? 500 : 40, oy = s.prompt_toggle == 0 ? 200 : 80;
+  clickA->Draw(Canvas(), px, py, Random(2));
+  clickB->Draw(Canvas(), ox, oy, 0);
+}
+
+// ---------------------------------------------------------------- table
+
+void TForm1::StartRound() {
+  if (s.phase == 1) {
+    s.cpu_coins = 10;
+    s.cpu_bet = 0;
+    s.player_coins = 10;
+    s.player_bet = 0;
+  }
+  plat::TCanvas& c = Canvas();
+  c.Brush.Color = Color;
+  c.FillRect({0, 0, 632, 453});
+  s.phase = 2;
+  s.dealing = 1;
+  c.Brush.Color = kFaceBoxFrame;
+  c.FillRect({60, 175, 245, 324});
+  c.Brush.Color = plat::clWhite;
+  c.FillRect({64, 179, 241, 320});
+  kao->Draw(c, kFaceX, kFaceY, 0);
+  s.cpu_step = 99;
+}
+
+void TForm1::DrawTable() {
+  plat::TCanvas& c = Canvas();
+  c.Brush.Color = kFaceBoxFrame;
+  c.FillRect({60, 175, 245, 324});
+  c.Brush.Color = plat::clWhite;
+  c.FillRect({64, 179, 241, 320});
+  kao->Draw(c, kFaceX, kFaceY, s.face);
+
+  c.Brush.Color = Color;
+  c.Pen.Color = s.phase == 3 ? plat::clWhite : kTableColour;
+  c.RoundRect(56, 327, 373, 446, 10, 10);
+  for (int k = 0; k < 5; ++k) ura->Draw(c, kCardLeft + kCardStep * k, kCpuRowY, 0);
+  for (int k = 0; k < 5; ++k) {
+    s.card_y = s.discard_mark[k] == 1 ? kMarkedRowY : kPlayerRowY;
+    card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+  }
+  c.Pen.Color = plat::clWhite;
+  c.RoundRect(410, 382, 614, 446, 10, 10);
+
+  if (s.phase == 3) {
+    int marks = 0;
+    for (int k = 0; k < 5; ++k) marks += s.discard_mark[k] == 1;
+    button->Draw(c, 412, 384, marks > 0 ? 1 : 0);
+  } else if (s.phase == 4) {
+    if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, 412, 384, 2);
+    button->Draw(c, 482, 384, 3);
+    button->Draw(c, 552, 384, 4);
+  } else if (s.phase == 5) {
+    button->Draw(c, 412, 384, 5);
+  }
+
+  if (s.phase == 5) {
+    marupeke->Draw(c, 52, 18, s.player_wins == 1 ? 1 : 0);
+    marupeke->Draw(c, 52, 52, s.player_wins == 1 ? 0 : 1);
+    player->Draw(c, 84, 16, 0);
+    player->Draw(c, 84, 48, 1);
+    for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, kCpuRowY, s.deck[k]);
+    const std::int32_t* rows[2] = {s.cpu_result, s.player_result};
+    const int ys[2] = {16, 48};
+    for (int r = 0; r < 2; ++r) {
+      if (rows[r][kCategory] < 10) {
+        yaku_logo->Draw(c, 240, ys[r], rows[r][kCategory]);
+      } else {
+        mark->Draw(c, 240, ys[r], cards::SuitIndex(rows[r][kHighCard]));
+        num->Draw(c, 420, ys[r], cards::RankIndex(rows[r][kHighCard]));
+      }
+    }
+  }
+}
+
+void TForm1::DrawCoins() {
+  plat::TCanvas& c = Canvas();
+  if (s.pot_dirty == 1) {
+    c.Brush.Color = Color;
+    c.FillRect({272, 187, 422, 320});
+    c.FillRect({442, 127, 590, 380});
+    s.pot_dirty = 0;
+  }
+  s.coin_tick = s.coin_tick + 1;
+  if (s.coin_tick > 19) s.coin_tick = 0;
+  const int f = s.coin_tick / 2;
+
+  // A hand pile fills rows of five from the right, a bet pile from the left;
+  // the opponent's piles grow downward, the player's upward.
+  auto pile = [&](std::int32_t count, int x0, int y0, int dx, int dy) {
+    int x = x0, y = y0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      coin->Draw(c, x, y, f);
+      x += dx;
+      if ((dx < 0 && x < 442) || (dx > 0 && x > 392)) {
+        x = x0;
+        y += dy;
+      }
+    }
+  };
+  pile(s.cpu_coins, 562, 127, -30, 24);
+  pile(s.cpu_bet, 272, 187, 30, 24);
+  pile(s.player_coins, 562, 352, -30, -24);
+  pile(s.player_bet, 272, 292, 30, -24);
+}
+
+// ---------------------------------------------------------------- deal
+
+void TForm1::DealStep() {
+  plat::TCanvas& c = Canvas();
+  s.anim_tick = s.anim_tick + 1;
+  if (s.anim_tick == 1) W_haifu->Play();
+  if (s.sort_done == 1) {
+    if (s.anim_tick >= 34) {
+      s.dealing = 0;
+      s.anim_tick = 0;
+      s.sort_j = 0;
+      s.sort_i = 0;
+      s.phase = 3;
+      s.sort_done = 0;
+      DrawTable();
+      s.input_open = 1;
+    }
+    return;
+  }
+  if (s.anim_tick <= 4) {
+    c.Brush.Color = kTableColour;
+    c.FillRect({0, 96, 369, 168});
+    c.FillRect({0, 331, 369, 405});
+    for (int k = 0; k < 5; ++k) {
+      const int x = (16 * k + 30) * s.anim_tick - 60;
+      ura->Draw(c, x, kCpuRowY, 0);
+      ura->Draw(c, x, kPlayerRowY, 0);
+    }
+    return;
+  }
+  if (s.anim_tick <= 11) return;
+  for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+  if (s.anim_tick >= 18) {
+    s.sort_j = s.sort_j + 1;
+    cards::VisitPair(&s.deck[0], s.sort_i, s.sort_j);
+    if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
+    cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
+  }
+}
+
+// ---------------------------------------------------------------- exchange
+
+void TForm1::Ante() {
+  s.cpu_coins = s.cpu_coins - 1;
+  s.cpu_bet = 1;
+  s.phase = 4;
+  s.player_coins = s.player_coins - 1;
+  s.player_bet = 1;
+  s.pot_dirty = 1;
+  W_bet->Play();
+}
+
+void TForm1::ExchangeClick(int X, int Y) {
+  if (56 < X && X < 373 && 331 < Y && Y < 446) {
+    const int k = X < 118 ? 0 : X < 182 ? 1 : X < 246 ? 2 : X < 310 ? 3 : 4;
+    s.discard_mark[k] = s.discard_mark[k] == 0 ? 1 : 0;
+    W_narabi->Play();
+    DrawTable();
+  }
+  if (412 < X && X < 472 && 384 < Y && Y < 444) {
+    int marks = 0;
+    for (int k = 0; k < 5; ++k) marks += s.discard_mark[k];
+    if (marks != 0) {
+      s.input_open = 0;
+      s.drawing = 1;
+      W_haifu->Play();
+    } else {
+      Ante();
+    }
+    DrawTable();
+  }
+}
+
+void TForm1::DrawStep() {
+  plat::TCanvas& c = Canvas();
+  s.anim_tick = s.anim_tick + 1;
+  if (s.sort_done == 1) {
+    if (s.anim_tick >= 38) {
+      s.drawing = 0;
+      s.anim_tick = 0;
+      s.sort_j = 0;
+      s.sort_i = 0;
+      s.sort_done = 0;
+      Ante();
+      DrawTable();
+      s.input_open = 1;
+    }
+    return;
+  }
+  auto wipe_and_frame = [&] {
+    c.Brush.Color = kTableColour;
+    c.FillRect({0, 328, 369, 445});
+    c.Pen.Color = plat::clWhite;
+    c.RoundRect(56, 327, 373, 446, 10, 10);
+  };
+  if (s.anim_tick <= 4) {
+    wipe_and_frame();
+    for (int k = 0; k < 5; ++k) {
+      const bool marked = s.discard_mark[k] != 0;
+      s.card_y = marked ? kMarkedRowY : kPlayerRowY;
+      const int x = kCardLeft + kCardStep * k - (marked ? (16 * k + 46) * s.anim_tick : 0);
+      card_g->Draw(c, x, s.card_y, s.deck[5 + k]);
+    }
+    return;
+  }
+  if (s.anim_tick <= 8) {
+    wipe_and_frame();
+    s.card_y = kPlayerRowY;
+    for (int k = 0; k < 5; ++k) {
+      if (s.discard_mark[k] == 1) ura->Draw(c, 16 * k - 30, kPlayerRowY, 0);
+      else card_g->Draw(c, kCardLeft + kCardStep * k, kPlayerRowY, s.deck[5 + k]);
+    }
+    for (int k = 0; k < 5; ++k) {
+      if (s.discard_mark[k] == 1) {
+        s.next_card = s.next_card + 1;
+        cards::Swap(s.deck[5 + k], s.deck[s.next_card]);
+        s.discard_mark[k] = 0;
+      }
+    }
+    return;
+  }
+  if (s.anim_tick <= 15) return;
+  for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+  if (s.anim_tick >= 22) {
+    s.sort_j = s.sort_j + 1;
+    if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
+    cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
+  }
+}
+
+// ---------------------------------------------------------------- betting
+
+void TForm1::ShowFace(std::int32_t f) { kao->Draw(Canvas(), kFaceX, kFaceY, f); }
+
+void TForm1::BetClick(int X, int Y) {
+  if (Y < 385 || Y > 437 || X < 412 || X > 620) return;
+  if (X <= 543) {
+    // Before a bet or a showdown the hands are judged; when the player would
+    // win, the opponent quietly swaps in its reserve hand and is judged again.
+    s.cpu_step = 90;
+    JudgeHands();
+    if (s.player_wins == 1)
+      for (int i = 0; i < 5; ++i) cards::Swap(s.deck[i], s.deck[20 + i]);
+    cards::SortHand(&s.deck[0]);
+    JudgeHands();
+    if (X <= 473) {
+      if (s.cpu_coins == 0 || s.player_coins == 0) return;
+      s.input_open = 0;
+      const std::int32_t stake = (s.player_bet == s.cpu_bet || s.player_coins == 1) ? 1 : 2;
+      s.player_coins -= stake;
+      s.player_bet += stake;
+      W_bet->Play();
+      if (s.player_coins < 1) {
+        s.cpu_step = 10;
+      } else {
+        const std::int32_t r = Random(10);
+        const bool raise = (s.player_wins == 0 && r < 3) || (s.player_wins == 1 && r < 2);
+        s.cpu_step = raise ? 0 : 10;
+      }
+      s.pot_dirty = 1;
+      DrawTable();
+    } else {
+      s.cpu_step = 10;
+      s.input_open = 0;
+    }
+    return;
+  }
+  s.cpu_step = 20;
+  s.input_open = 0;
+}
+
+void TForm1::RaiseStep() {
+  if (s.cpu_step == 0) {
+    s.cpu_step = 1;
+    s.cpu_tick = 0;
+  }
+  s.cpu_tick = s.cpu_tick + 1;
+  if (s.cpu_tick == 10) {
+    const std::int32_t r = Random(10);
+    if (r == 0) { s.face = 7; W_uwanose1->Play(); }
+    else if (r <= 2) { s.face = 8; W_uwanose2->Play(); }
+    else if (r <= 4) { s.face = 6; W_uwanose3->Play(); }
+    else if (r <= 6) { s.face = 4; W_win3->Play(); }
+    else { s.face = 2; W_oriru1->Play(); }
+    ShowFace(s.face);
+  }
+  if (s.cpu_tick > 20) {
+    s.cpu_step = 99;
+    s.cpu_tick = 0;
+    s.face = 0;
+    ShowFace(0);
+    s.input_open = 1;
+    const std::int32_t stake = (s.player_coins == 0 || s.cpu_coins == 1) ? 1 : 2;
+    s.cpu_coins -= stake;
+    s.cpu_bet += stake;
+    W_bet->Play();
+    s.pot_dirty = 1;
+    DrawTable();
+  }
+}
+
+void TForm1::IdleFace() {
+  s.cpu_tick = s.cpu_tick + 1;
+  if (s.face == 1 && s.cpu_tick > 3) {
+    s.face = 0;
+    ShowFace(0);
+  }
+  if (s.cpu_tick > 10) {
+    s.cpu_tick = 0;
+    if (Random(10) < 3) {
+      s.face = 1;
+      ShowFace(1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- end of a round
+
+void TForm1::ShowdownStep() {
+  if (s.cpu_step == 10) {
+    s.cpu_step = 11;
+    s.cpu_tick = 0;
+  }
+  s.cpu_tick = s.cpu_tick + 1;
+  const std::int32_t t = s.cpu_tick;
+  if (t == 1) {
+    if (s.cpu_bet > s.player_bet) {
+      s.player_bet += 1;
+      s.player_coins -= 1;
+      W_bet->Play();
+    }
+    if (s.cpu_bet < s.player_bet) {
+      s.cpu_bet += 1;
+      s.cpu_coins -= 1;
+      W_bet->Play();
+    }
+    s.pot_dirty = 1;
+  }
+  if (t == 8) {
+    W_shoubu->Play();
+    ShowFace(2);
+  }
+  if (t >= 9 && t <= 21) {
+    if (t % 2 == 0) s.face = s.face == 0 ? 2 : 0;
+    ShowFace(s.face);
+  }
+  if (t == 23) {
+    s.face = 0;
+    ShowFace(0);
+  }
+  if (t == 32) {
+    const std::int32_t pot = s.player_bet + s.cpu_bet;
+    if (s.player_wins == 1) s.player_coins += pot;
+    else s.cpu_coins += pot;
+    s.player_bet = 0;
+    s.cpu_bet = 0;
+    const std::int32_t r = Random(3);
+    if (s.player_wins == 1) {
+      static constexpr std::int32_t faces[3] = {6, 11, 12};
+      s.face = faces[r];
+      (r == 0 ? W_los1 : r == 1 ? W_los2 : W_los3)->Play();
+    } else {
+      static constexpr std::int32_t faces[3] = {2, 4, 9};
+      s.face = faces[r];
+      (r == 0 ? W_win1 : r == 1 ? W_win2 : W_win3)->Play();
+    }
+    s.phase = 5;
+    s.pot_dirty = 1;
+    DrawTable();
+  }
+  if (t > 32) {
+    if (t % 3 == 0) {
+      switch (s.face) {
+        case 2: s.face = 3; break;
+        case 3: s.face = 2; break;
+        case 4: s.face = 5; break;
+        case 5: s.face = 4; break;
+        case 9: s.face = 10; break;
+        case 10: s.face = 9; break;
+        default: break;
+      }
+    }
+    ShowFace(s.face);
+  }
+  if (t >= 44) {
+    s.input_open = 1;
+    if (s.cpu_coins < 1 || s.player_coins < 1) {
+      s.phase = 6;
+    } else {
+      s.cpu_step = 99;
+      s.pot_dirty = 1;
+      DrawTable();
+    }
+  }
+}
+
+void TForm1::FoldStep() {
+  if (s.cpu_step == 20) {
+    s.cpu_step = 21;
+    s.cpu_tick = 0;
+  }
+  s.cpu_tick = s.cpu_tick + 1;
+  if (s.cpu_tick == 1) W_bet->Play();
+  if (s.cpu_tick == 4) {
+    s.cpu_coins += s.player_bet + s.cpu_bet;
+    s.player_bet = 0;
+    s.cpu_bet = 0;
+    s.pot_dirty = 1;
+    DrawTable();
+    const std::int32_t r = Random(7);
+    if (r == 0) { s.face = 7; W_oriru1->Play(); }
+    else if (r <= 3) { s.face = 11; W_oriru2->Play(); }
+    else { s.face = 1; W_oriru3->Play(); }
+    ShowFace(s.face);
+  }
+  if (s.cpu_tick > 22) {
+    s.input_open = 1;
+    if (s.cpu_coins < 1 || s.player_coins < 1) {
+      s.phase = 6;
+    } else {
+      ShuffleDeck();
+      StartRound();
+    }
+  }
+}
+
+void TForm1::NextRoundClick(int X, int Y) {
+  if (X < 412 || X > 473 || Y < 385 || Y > 437) return;
+  s.input_open = 0;
+  s.cpu_step = 99;
+  ShuffleDeck();
+  StartRound();
+}
+
+// ---------------------------------------------------------------- game over
+
+void TForm1::GameOver() {
+  s.phase = 7;
+  Wait(1024);
+  const std::int32_t r = Random(2);
+  if (s.player_coins >= 1) {
+    Image2->SetVisible(true);
+    (r == 0 ? W_fin1 : W_fin2)->Play();
+  } else {
+    Image1->SetVisible(true);
+    (r == 0 ? W_end1 : W_end2)->Play();
+  }
+  Wait(1024);
+  s.phase = 8;
+}
+
+void TForm1::GameOverClick() {
+  Image1->SetVisible(false);
+  Image2->SetVisible(false);
+  s.phase = 0;
+  s.card_y = kPlayerRowY;
+  s.cpu_step = 99;
+  ShuffleDeck();
+}

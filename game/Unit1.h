@@ -1,0 +1,82 @@
+// TForm1: the game's one window. It holds the components with every picture and
+// sound, the game state, the event handlers and all game methods. The methods
+// take no arguments (except Wait) and talk to each other only through the state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "game/GameState.h"
+#include "media/BmpList.h"
+#include "media/WavePlay.h"
+#include "platform/random.h"
+#include "platform/vcl.h"
+
+class TForm1 : public plat::TForm {
+ public:
+  explicit TForm1(plat::TApplication& app);
+  const char* ClassName() const override { return "TForm1"; }
+
+  // Published components, in the order the stored description creates them.
+  plat::TImage* Image1 = nullptr;  // shown when the player has lost the game
+  plat::TImage* Image2 = nullptr;  // shown when the player has won the game
+  TBitmapList* card_g = nullptr;
+  plat::TApplicationEvents* ApplicationEvents1 = nullptr;
+  TBitmapList *start = nullptr, *coin = nullptr, *player = nullptr, *mark = nullptr, *num = nullptr,
+              *yaku_logo = nullptr, *logo1a = nullptr, *logo1b = nullptr, *logo2a = nullptr,
+              *logo2b = nullptr, *clickA = nullptr, *clickB = nullptr, *ura = nullptr, *kao = nullptr,
+              *button = nullptr, *marupeke = nullptr;
+  TWavePlayer *W_start1 = nullptr, *W_start2 = nullptr, *W_haifu = nullptr, *W_narabi = nullptr,
+              *W_bet = nullptr, *W_shoubu = nullptr, *W_win1 = nullptr, *W_win2 = nullptr, *W_win3 = nullptr,
+              *W_los1 = nullptr, *W_los2 = nullptr, *W_los3 = nullptr, *W_oriru1 = nullptr,
+              *W_oriru2 = nullptr, *W_oriru3 = nullptr, *W_uwanose1 = nullptr, *W_uwanose2 = nullptr,
+              *W_uwanose3 = nullptr, *W_end1 = nullptr, *W_end2 = nullptr, *W_fin1 = nullptr,
+              *W_fin2 = nullptr;
+
+  // Event handlers (bound by name from the stored description).
+  void FormCreate(plat::TComponent* Sender);
+  void FormPaint(plat::TComponent* Sender);
+  void FormMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, unsigned Shift, int X, int Y);
+  void ApplicationEvents1Idle(plat::TComponent* Sender, bool& Done);
+
+  // Game methods.
+  void Wait(std::uint32_t ms);
+  void ShuffleDeck();
+  void ShowTitle();
+  void BlinkPrompt();
+  void StartRound();
+  void DrawCoins();
+  void DealStep();
+  void DrawStep();
+  void JudgeHands();
+  void EvaluateHand();
+  void IdleFace();
+  void RaiseStep();
+  void ShowdownStep();
+  void FoldStep();
+  void DrawTable();
+  void GameOver();
+
+  // The game state, for tests and tools that watch the game.
+  const GameState& State() const { return s; }
+  GameState& MutableState() { return s; }
+
+  // Hooks for tools and tests: every draw of Random(n) outside the shuffle (a
+  // test may change the value drawn); a shuffle that a replay replaces with a
+  // given deck (return true when it did).
+  std::function<void(std::int32_t n, std::int32_t& value)> OnRandom;
+  std::function<bool(GameState&)> ShuffleOverride;
+
+ private:
+  std::int32_t Random(std::int32_t n);
+  void ShowFace(std::int32_t f);
+  void ExchangeClick(int X, int Y);
+  void BetClick(int X, int Y);
+  void NextRoundClick(int X, int Y);
+  void GameOverClick();
+  void DrawTitleLogos(bool first, bool second);
+  void Ante();
+
+  GameState s{};
+  plat::TRandom rng_;
+};

@@ -1,0 +1,70 @@
+#include "media/BmpList.h"
+
+#include "platform/store.h"
+
+namespace {
+struct Registration {
+  Registration() {
+    plat::RegisterComponentClass("TBitmapList", [](plat::TComponent* o) { return std::make_unique<TBitmapList>(o); });
+  }
+} registration;
+}  // namespace
+
+TBitmapList::TBitmapList(plat::TComponent* owner) : plat::TComponent(owner) {
+  bitmap_.OnChange = [this] { BitmapChanged(); };
+}
+
+TBitmapList::~TBitmapList() { bitmap_.OnChange = nullptr; }
+
+void TBitmapList::BitmapChanged() {
+  num_images_ = 1;
+  width_ = bitmap_.Empty() ? 0 : bitmap_.Width();
+  if (OnChange) OnChange(this);
+}
+
+void TBitmapList::SetNumImages(std::int32_t v) {
+  if (bitmap_.Empty() || v == num_images_ || v <= 0 || v > bitmap_.Width()) return;
+  num_images_ = v;
+  width_ = bitmap_.Width() / v;
+}
+
+void TBitmapList::SetWidth(std::int32_t v) {
+  if (bitmap_.Empty() || v == width_ || v <= 0 || v > bitmap_.Width()) return;
+  width_ = v;
+  num_images_ = bitmap_.Width() / v;
+}
+
+void TBitmapList::Draw(plat::TCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t index) const {
+  if (bitmap_.Empty()) throw plat::EInvalidOperation("TBitmapList: Empty");
+  // A negative index would address columns left of the strip: refused like one past the end.
+  if (index >= num_images_ || index < 0) throw plat::EInvalidOperation("TBitmapList: Invalid Index");
+  const plat::TRect src{index * width_, 0, (index + 1) * width_, Height()};
+  const plat::TRect dst{x, y, x + width_, y + Height()};
+  if (!Transparent) {
+    canvas.CopyRect(dst, bitmap_, src);
+  } else {
+    canvas.Brush.Style = plat::TBrushStyle::bsClear;
+    canvas.BrushCopy(dst, bitmap_, src, bitmap_.TransparentColor());
+  }
+}
+
+bool TBitmapList::ReadProperty(const std::string& name, const plat::StoreValue& value) {
+  if (name == "Bitmap.Data") {
+    // A 32-bit length m, then a BMP file of m bytes.
+    const plat::Bytes& b = value.AsBytes();
+    if (b.size() < 4) throw plat::StoreError("Bitmap.Data shorter than its length field");
+    const std::uint32_t m = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                            std::uint32_t(b[3]) << 24;
+    if (m != b.size() - 4) throw plat::StoreError("Bitmap.Data length field does not match its block");
+    try {
+      bitmap_.LoadFromBmp(b.data() + 4, m);
+    } catch (const std::runtime_error& e) {
+      throw plat::StoreError(std::string("Bitmap.Data: ") + e.what());
+    }
+    return true;
+  }
+  if (name == "NumImages") { SetNumImages(value.AsInt()); return true; }
+  if (name == "Width") { SetWidth(value.AsInt()); return true; }
+  if (name == "Transparent") { Transparent = value.AsBool(); return true; }
+  return plat::TComponent::ReadProperty(name, value);
+}

@@ -1,0 +1,161 @@
+#include "platform/graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.Empty()) return {};
+  return r;
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+void TBitmap::SetSize(int w, int h, std::uint32_t fill) {
+  SetPixels(w, h, std::vector<std::uint32_t>(std::size_t(std::max(w, 0)) * std::max(h, 0), fill));
+}
+
+void TBitmap::SetPixels(int w, int h, std::vector<std::uint32_t> px) {
+  if (w <= 0 || h <= 0) {
+    w = h = 0;
+    px.clear();
+  }
+  if (px.size() != std::size_t(w) * std::size_t(h)) throw std::invalid_argument("TBitmap: pixel count");
+  width_ = w;
+  height_ = h;
+  px_ = std::move(px);
+  if (OnChange) OnChange();
+}
+
+void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size) {
+  // The BMP decoder is SDL's; it reads the 4-, 8- and 24-bit uncompressed files we store.
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  if (!s) throw std::runtime_error(std::string("not a readable BMP file: ") + SDL_GetError());
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!argb) throw std::runtime_error(std::string("BMP conversion failed: ") + SDL_GetError());
+  std::vector<std::uint32_t> px(std::size_t(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                            std::size_t(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) px[std::size_t(y) * argb->w + x] = row[x] & 0xFFFFFF;
+  }
+  int w = argb->w, h = argb->h;
+  SDL_FreeSurface(argb);
+  SetPixels(w, h, std::move(px));
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (Empty()) return clWhite;
+  return FromPixel(Pixel(0, height_ - 1));
+}
+
+TRect TCanvas::Bounds() const {
+  TRect all{0, 0, width_, height_};
+  return clipped_ ? Intersect(all, clip_) : all;
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  TRect d = Intersect(r, Bounds());
+  if (d.Empty()) return;
+  const std::uint32_t p = ToPixel(Brush.Color);
+  for (int y = d.Top; y < d.Bottom; ++y) std::fill_n(px_ + std::size_t(y) * width_ + d.Left, d.Width(), p);
+  Touched(d);
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
+  if (x2 <= x1 || y2 <= y1) return;
+  // The shape covers x1..x2-1, y1..y2-1. Each corner is a quarter of an ellipse
+  // x3 wide and y3 high whose box sits in that corner; a pixel is inside when its
+  // centre lies in the ellipse. Pixels of the shape with a 4-neighbour outside it
+  // make the one-pixel outline.
+  const int w = x2 - x1, h = y2 - y1;
+  const double rx = std::min(x3, w) / 2.0, ry = std::min(y3, h) / 2.0;
+  auto inside = [&](int x, int y) {
+    if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
+    if (rx <= 0 || ry <= 0) return true;
+    const double px = x + 0.5, py = y + 0.5;
+    double cx, cy;
+    if (px < x1 + rx) cx = x1 + rx;
+    else if (px > x2 - rx) cx = x2 - rx;
+    else return true;
+    if (py < y1 + ry) cy = y1 + ry;
+    else if (py > y2 - ry) cy = y2 - ry;
+    else return true;
+    const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+    return dx * dx + dy * dy <= 1.0 + 1e-9;
+  };
+  const TRect b = Bounds();
+  const std::uint32_t pen = ToPixel(Pen.Color), brush = ToPixel(Brush.Color);
+  for (int y = std::max(y1, b.Top); y < std::min(y2, b.Bottom); ++y) {
+    for (int x = std::max(x1, b.Left); x < std::min(x2, b.Right); ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      if (edge) px_[std::size_t(y) * width_ + x] = pen;
+      else if (Brush.Style == TBrushStyle::bsSolid) px_[std::size_t(y) * width_ + x] = brush;
+    }
+  }
+  Touched(Intersect({x1, y1, x2, y2}, b));
+}
+
+template <class Op>
+void TCanvas::Blit(const TRect& dest, const TBitmap& src, const TRect& srcRect, Op op) {
+  // Source and destination have the same size; clip both together.
+  const int w = std::min(dest.Width(), srcRect.Width()), h = std::min(dest.Height(), srcRect.Height());
+  TRect d = Intersect({dest.Left, dest.Top, dest.Left + w, dest.Top + h}, Bounds());
+  // The source part that exists in the bitmap.
+  TRect s = Intersect({srcRect.Left, srcRect.Top, srcRect.Left + w, srcRect.Top + h},
+                      {0, 0, src.Width(), src.Height()});
+  d = Intersect(d, {dest.Left + (s.Left - srcRect.Left), dest.Top + (s.Top - srcRect.Top),
+                    dest.Left + (s.Right - srcRect.Left), dest.Top + (s.Bottom - srcRect.Top)});
+  if (d.Empty()) return;
+  const int ox = srcRect.Left - dest.Left, oy = srcRect.Top - dest.Top;
+  for (int y = d.Top; y < d.Bottom; ++y) {
+    std::uint32_t* out = px_ + std::size_t(y) * width_;
+    const std::uint32_t* in = src.Pixels() + std::size_t(y + oy) * src.Width() + ox;
+    for (int x = d.Left; x < d.Right; ++x) out[x] = op(out[x], in[x]);
+  }
+  Touched(d);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& srcRect) {
+  switch (CopyMode) {
+    case SRCAND:
+      Blit(dest, src, srcRect, [](std::uint32_t d, std::uint32_t s) { return d & s; });
+      break;
+    case SRCPAINT:
+      Blit(dest, src, srcRect, [](std::uint32_t d, std::uint32_t s) { return d | s; });
+      break;
+    default:
+      Blit(dest, src, srcRect, [](std::uint32_t, std::uint32_t s) { return s; });
+      break;
+  }
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& src, const TRect& srcRect, TColor transparent) {
+  const std::uint32_t key = ToPixel(transparent);
+  if (Brush.Style == TBrushStyle::bsClear) {
+    Blit(dest, src, srcRect, [key](std::uint32_t d, std::uint32_t s) { return s == key ? d : s; });
+  } else {
+    const std::uint32_t brush = ToPixel(Brush.Color);
+    Blit(dest, src, srcRect, [key, brush](std::uint32_t, std::uint32_t s) { return s == key ? brush : s; });
+  }
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bmp) {
+  Blit({x, y, x + bmp.Width(), y + bmp.Height()}, bmp, {0, 0, bmp.Width(), bmp.Height()},
+       [](std::uint32_t, std::uint32_t s) { return s; });
+}
+
+}  // namespace plat

@@ -1,0 +1,146 @@
+// Pixels, colours, bitmaps and the canvas the game draws on.
+//
+// The game draws straight onto the window's canvas at any moment (from the idle
+// tick, from click handlers, from the paint handler). The canvas here draws into a
+// 32-bit framebuffer of 0x00RRGGBB words; the backend shows that framebuffer.
+// Colours are given in the game's layout 0x00BBGGRR (red in the low byte).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using TColor = std::uint32_t;  // 0x00BBGGRR
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// Framebuffer word (0x00RRGGBB) of a colour, and back.
+constexpr std::uint32_t ToPixel(TColor c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr TColor FromPixel(std::uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+constexpr TColor RGB(int r, int g, int b) {
+  return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
+
+// Raster operations of the rectangle copy.
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+constexpr std::uint32_t SRCAND = 0x008800C6;
+constexpr std::uint32_t SRCPAINT = 0x00EE0086;
+
+// A rectangle (Left, Top)-(Right, Bottom): the right column and bottom row are outside.
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+  bool operator==(const TRect&) const = default;
+};
+TRect Intersect(const TRect& a, const TRect& b);
+TRect Union(const TRect& a, const TRect& b);  // an empty rectangle is ignored
+
+// The framework's error for a misused component ("TBitmapList: Empty").
+class EInvalidOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// The framework's error for an assignment between unrelated classes.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A picture in memory. Width x Height words of 0x00RRGGBB, top row first.
+class TBitmap {
+ public:
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  const std::uint32_t* Pixels() const { return px_.data(); }
+  std::uint32_t Pixel(int x, int y) const { return px_[std::size_t(y) * width_ + x]; }
+
+  // Replaces the picture; then OnChange runs.
+  void SetSize(int w, int h, std::uint32_t fill = 0);
+  void SetPixels(int w, int h, std::vector<std::uint32_t> px);
+  void Clear() { SetPixels(0, 0, {}); }
+  // Copies the picture of another bitmap (never takes over the other object).
+  void Assign(const TBitmap& other) { SetPixels(other.width_, other.height_, other.px_); }
+  // Decodes an uncompressed BMP file image (4, 8 or 24 bits per pixel). Throws
+  // std::runtime_error when the bytes are not such a file; the bitmap is then unchanged.
+  void LoadFromBmp(const std::uint8_t* data, std::size_t size);
+
+  // A bitmap's transparent colour: the colour of its bottom-left pixel.
+  TColor TransparentColor() const;
+
+  // Called after every change of the picture.
+  std::function<void()> OnChange;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> px_;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+};
+struct TPen {
+  TColor Color = clBlack;
+};
+
+// Drawing on a framebuffer. Everything is clipped to the framebuffer and to the
+// clip rectangle (set while a repaint is limited to the part that needs it).
+// Every change is reported through OnDraw with the rectangle touched, so the
+// window shows it and a trace can follow it.
+class TCanvas {
+ public:
+  TCanvas(std::uint32_t* px, int width, int height) : px_(px), width_(width), height_(height) {}
+
+  TBrush Brush;
+  TPen Pen;
+  std::uint32_t CopyMode = SRCCOPY;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint32_t Pixel(int x, int y) const { return px_[std::size_t(y) * width_ + x]; }
+  TColor Pixels(int x, int y) const { return FromPixel(Pixel(x, y)); }
+
+  // Fills the rectangle with the brush colour.
+  void FillRect(const TRect& r);
+  // The rectangle (x1, y1)-(x2, y2) with corners rounded by an ellipse x3 wide and
+  // y3 high: outlined one pixel wide with the pen, filled with the brush.
+  void RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
+  // Copies src rectangle of the bitmap to dest (same size) combining by CopyMode.
+  void CopyRect(const TRect& dest, const TBitmap& src, const TRect& srcRect);
+  // Copies src to dest; pixels of the colour `transparent` are painted with the
+  // brush instead, and with a clear brush they leave the destination as it was.
+  void BrushCopy(const TRect& dest, const TBitmap& src, const TRect& srcRect, TColor transparent);
+  // Draws a whole bitmap with its top-left corner at (x, y), opaque.
+  void Draw(int x, int y, const TBitmap& bmp);
+
+  void SetClip(const TRect& r) { clip_ = r; clipped_ = true; }
+  void ClearClip() { clipped_ = false; }
+
+  std::function<void(const TRect&)> OnDraw;
+
+ private:
+  TRect Bounds() const;
+  void Touched(const TRect& r) { if (OnDraw && !r.Empty()) OnDraw(r); }
+  template <class Op>
+  void Blit(const TRect& dest, const TBitmap& src, const TRect& srcRect, Op op);
+
+  std::uint32_t* px_;
+  int width_, height_;
+  TRect clip_;
+  bool clipped_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,88 @@
+#include "platform/headless_backend.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void HeadlessBackend::At(std::uint64_t ms, Action a) {
+  Timed t{ms, seq_++, std::move(a)};
+  auto pos = std::upper_bound(timed_.begin(), timed_.end(), t,
+                              [](const Timed& x, const Timed& y) { return x.ms < y.ms || (x.ms == y.ms && x.seq < y.seq); });
+  timed_.insert(pos, std::move(t));
+}
+
+void HeadlessBackend::AtIdle(unsigned n, Action a) { by_idle_.emplace_back(n, std::move(a)); }
+
+bool HeadlessBackend::OpenWindow(const WindowSpec& spec) {
+  spec_ = spec;
+  opened_ = true;
+  return true;
+}
+
+void HeadlessBackend::IdleCall(unsigned n, bool begin) {
+  if (!begin) return;
+  // Actions tied to this idle call become ready now, ahead of timed ones.
+  for (auto it = by_idle_.begin(); it != by_idle_.end();) {
+    if (it->first == n) {
+      ready_.push_back(std::move(it->second));
+      it = by_idle_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void HeadlessBackend::MoveDue() {
+  while (!timed_.empty() && timed_.front().ms <= elapsed_) {
+    ready_.push_back(std::move(timed_.front().action));
+    timed_.erase(timed_.begin());
+  }
+  if (max_ms_ && elapsed_ > *max_ms_ && !closed_by_limit_) {
+    closed_by_limit_ = true;
+    ready_.push_back({InputEvent{InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}}, {}});
+  }
+}
+
+bool HeadlessBackend::PollEvent(InputEvent& e) {
+  MoveDue();
+  while (!ready_.empty()) {
+    Action a = std::move(ready_.front());
+    ready_.pop_front();
+    if (a.call) a.call();
+    if (a.event) {
+      e = *a.event;
+      return true;
+    }
+    MoveDue();
+  }
+  return false;
+}
+
+void HeadlessBackend::AdvanceTo(std::uint64_t t) {
+  if (t > elapsed_) elapsed_ = t;
+}
+
+bool HeadlessBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
+  MoveDue();
+  if (!ready_.empty()) return true;
+  std::optional<std::uint64_t> next;
+  if (!timed_.empty()) next = timed_.front().ms;
+  if (max_ms_ && !closed_by_limit_) {
+    const std::uint64_t limit = *max_ms_ + 1;
+    next = next ? std::min(*next, limit) : limit;
+  }
+  if (timeout_ms) {
+    const std::uint64_t end = elapsed_ + *timeout_ms;
+    AdvanceTo(next ? std::min(*next, end) : end);
+    return true;
+  }
+  if (next) {
+    AdvanceTo(*next);
+    return true;
+  }
+  // Asleep with nothing timed left: an idle-timed action wakes the game at once;
+  // with none at all, no event can ever come.
+  return !by_idle_.empty() && !closed_by_limit_;
+}
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+// The stored description of a form: the binary form-storage format.
+//
+//   "TPF0", then one object record. An object record is: class name, object
+//   name, property entries, a zero byte, child object records, a zero byte.
+//   A property entry is a name followed by a value: a type byte, then the
+//   value's bytes. Names and strings are short strings (a length byte, then the
+//   bytes); integers are little-endian, stored in the smallest width that holds
+//   them.
+//
+// The build writes the game's description with StoreWriter; the form reader
+// (ReadFormStore in vcl.h) reads it back when the window is created.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace plat {
+
+enum class ValueType : std::uint8_t {
+  Null = 0,
+  Int8 = 2,
+  Int16 = 3,
+  Int32 = 4,
+  String = 6,
+  Ident = 7,
+  False = 8,
+  True = 9,
+  Binary = 10,
+  Set = 11,
+};
+
+struct Ident {
+  std::string name;
+  bool operator==(const Ident&) const = default;
+};
+using Bytes = std::vector<std::uint8_t>;
+using SetValue = std::vector<std::string>;
+
+// One stored value. Integers keep their value whatever width they were stored in.
+class StoreValue {
+ public:
+  using Data = std::variant<std::int32_t, std::string, Ident, bool, Bytes, SetValue>;
+  StoreValue() = default;
+  StoreValue(Data d) : data_(std::move(d)) {}
+  const Data& data() const { return data_; }
+
+  // Typed reads; each throws StoreError when the value has another type.
+  std::int32_t AsInt() const;
+  const std::string& AsString() const;
+  const std::string& AsIdent() const;
+  bool AsBool() const;
+  const Bytes& AsBytes() const;
+  const SetValue& AsSet() const;
+
+ private:
+  Data data_;
+};
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A parsed object record, for tools and tests (the form reader applies records
+// as it parses them).
+struct StoreObject {
+  std::string class_name, name;
+  std::vector<std::pair<std::string, StoreValue>> properties;
+  std::vector<StoreObject> children;
+};
+
+// Parses a whole store. Throws StoreError (naming the object and property) on
+// a wrong signature, anything that runs past the end, or an unknown value type.
+StoreObject ParseStore(const std::uint8_t* data, std::size_t size);
+// Writes a store; ParseStore(WriteStore(o)) == o.
+Bytes WriteStore(const StoreObject& root);
+
+}  // namespace plat

@@ -1,0 +1,266 @@
+// Our window framework: the application object, components, the form and its
+// picture controls. It gives the game the same shape it always had (a form class
+// with published components and event handlers, an idle event with a Done flag,
+// ProcessMessages inside waits) on top of a Backend.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+
+namespace plat {
+
+class TForm;
+class StoreValue;
+
+// Something that can be copied from another object of a related class.
+class TPersistent {
+ public:
+  virtual ~TPersistent() = default;
+  // Copies `source` into this object. The default knows no source and raises
+  // EConvertError, as the framework's assignment does.
+  virtual void Assign(const TPersistent* source);
+  virtual const char* ClassName() const = 0;
+};
+
+// An owned, named part of a form. The stored form description creates components
+// by class name and hands them their stored properties one by one.
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  TComponent* Owner() const { return owner_; }
+  std::string Name;
+
+  // Applies one stored property (name as stored, e.g. "Bitmap.Data"). Returns
+  // false for a property this class does not know. Throws on a value of the
+  // wrong type.
+  virtual bool ReadProperty(const std::string& name, const StoreValue& value);
+
+ private:
+  TComponent* owner_;
+};
+
+// A class factory for the form reader: creates components by class name.
+using ComponentFactory = std::function<std::unique_ptr<TComponent>(TComponent* owner)>;
+void RegisterComponentClass(const std::string& class_name, ComponentFactory factory);
+std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& class_name, TComponent* owner);
+
+enum TShiftState : unsigned { ssNone = 0 };
+using TNotifyEvent = std::function<void(TComponent* sender)>;
+using TMouseEvent = std::function<void(TComponent* sender, TMouseButton, unsigned shift, int x, int y)>;
+using TIdleEvent = std::function<void(TComponent* sender, bool& done)>;
+
+class TJPEGImage;
+
+// A picture control covering part of the form. It is painted after the form's
+// own OnPaint, over what the form drew. A disabled picture passes mouse presses
+// to the form.
+class TImage : public TComponent {
+ public:
+  explicit TImage(TComponent* owner);
+  const char* ClassName() const override { return "TImage"; }
+  bool ReadProperty(const std::string& name, const StoreValue& value) override;
+
+  int Left = 0, Top = 0, Width = 105, Height = 105;
+  bool Enabled = true, ShowHint = false, ParentShowHint = true;
+  bool Visible() const { return visible_; }
+  // Showing or hiding asks the form to repaint the picture's area.
+  void SetVisible(bool v);
+  // The picture: decoded pixels (empty when none).
+  TBitmap Picture;
+  TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+
+ private:
+  bool visible_ = true;
+};
+
+class TApplication;
+
+// The main window. Its canvas draws into the framebuffer that the backend shows.
+class TForm : public TComponent {
+ public:
+  explicit TForm(TApplication& app);
+  ~TForm() override;
+  const char* ClassName() const override { return "TForm"; }
+  bool ReadProperty(const std::string& name, const StoreValue& value) override;
+
+  TApplication& Application() const { return app_; }
+
+  // Window settings (from the stored description).
+  std::string Caption;
+  int Left = 0, Top = 0;
+  int ClientWidth() const { return client_w_; }
+  int ClientHeight() const { return client_h_; }
+  void SetClientSize(int w, int h);
+  TColor Color = 0xFFFFFF;
+  std::vector<std::uint8_t> Icon;  // ICO file image
+  std::string BorderStyle = "bsSizeable";
+  std::vector<std::string> BorderIcons;
+  bool Scaled = true, OldCreateOrder = true;
+  int PixelsPerInch = 96;
+  std::string FontName, FontCharset;
+  int FontHeight = 0;
+  std::vector<std::string> FontStyle;
+
+  TCanvas& Canvas() { return *canvas_; }
+  const std::vector<std::uint32_t>& Framebuffer() const { return fb_; }
+
+  // Events, bound by name from the stored description.
+  TNotifyEvent OnCreate, OnPaint;
+  TMouseEvent OnMouseDown;
+
+  // The part of the client area to repaint at the next ProcessMessages.
+  void Invalidate(const TRect& r);
+  void Invalidate() { Invalidate({0, 0, client_w_, client_h_}); }
+
+  // Components owned by the form, in creation order.
+  const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+  TComponent* FindComponent(const std::string& name) const;
+  // Creates a component of the class, names it, and binds it to the published
+  // field of that name. Throws std::runtime_error when there is no such field,
+  // the class is unknown, or the class does not fit the field.
+  TComponent* CreateChild(const std::string& class_name, const std::string& name);
+
+  // For the form reader: event handlers by name. Empty when unknown.
+  virtual TNotifyEvent NotifyMethod(const std::string& name);
+  virtual TMouseEvent MouseMethod(const std::string& name);
+  virtual TIdleEvent IdleMethod(const std::string& name);
+
+  // Paints the invalid part: erased to Color, OnPaint, then the visible pictures.
+  void PaintInvalid();
+  bool HasInvalid() const { return !invalid_.Empty(); }
+  // Delivers a mouse press at client coordinates.
+  void MouseDown(TMouseButton b, int x, int y);
+
+ protected:
+  // A published component field: binds a component created by the reader.
+  struct Field {
+    std::function<bool(TComponent*)> bind;  // false: the class does not fit
+  };
+  void PublishField(const std::string& name, Field f) { fields_[name] = std::move(f); }
+  template <class T>
+  void Publish(const std::string& name, T*& slot) {
+    PublishField(name, {[&slot](TComponent* c) {
+                   auto* t = dynamic_cast<T*>(c);
+                   if (!t) return false;
+                   slot = t;
+                   return true;
+                 }});
+  }
+  std::map<std::string, TNotifyEvent> notify_methods_;
+  std::map<std::string, TMouseEvent> mouse_methods_;
+  std::map<std::string, TIdleEvent> idle_methods_;
+
+ private:
+  TApplication& app_;
+  int client_w_ = 0, client_h_ = 0;
+  std::vector<std::uint32_t> fb_;
+  std::unique_ptr<TCanvas> canvas_;
+  TRect invalid_;
+  std::map<std::string, Field> fields_;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+// Delivers the application's idle event to its OnIdle handler.
+class TApplicationEvents : public TComponent {
+ public:
+  explicit TApplicationEvents(TComponent* owner);
+  ~TApplicationEvents() override;
+  const char* ClassName() const override { return "TApplicationEvents"; }
+  bool ReadProperty(const std::string& name, const StoreValue& value) override;
+  TIdleEvent OnIdle;
+};
+
+// The application object: owns the message loop.
+class TApplication {
+ public:
+  explicit TApplication(Backend& backend) : backend_(backend) {}
+  Backend& backend() { return backend_; }
+
+  void Initialize() {}
+  std::string Title;
+  std::string HelpFile;  // kept; nothing opens help
+
+  // Creates the main form: the form object, its components from the stored
+  // description `store` (when given), then its OnCreate.
+  template <class F>
+  F* CreateForm(const std::uint8_t* store, std::size_t size) {
+    auto f = std::make_unique<F>(*this);
+    F* raw = f.get();
+    LoadAndCreate(std::move(f), store, size);
+    return raw;
+  }
+  TForm* MainForm() const { return form_.get(); }
+  void DestroyForm() { form_.reset(); }
+
+  // Shows the main window and runs the message loop until the window closes.
+  // Returns false when no window could be opened.
+  bool Run();
+  // The pieces of Run, for tests that go one loop turn at a time: Show opens the
+  // window; Step dispatches what waits, runs the idle handler once and, when it
+  // reports Done, sleeps until the next event. Step returns false once the loop
+  // is over (window closed, or no event can come any more).
+  bool Show();
+  bool Step();
+  // Dispatches every waiting event (presses, closing, then the repaint of the
+  // invalid part) and returns when none waits. Never calls the idle handler.
+  void ProcessMessages();
+  bool Terminated() const { return terminated_; }
+  void Terminate() { terminated_ = true; }
+
+  std::uint32_t GetTickCount() { return backend_.GetTickCount(); }
+  // Blocks until an event arrives or ms pass (the waits use it between dispatches).
+  void WaitForEvent(std::uint32_t ms) { Flush(); backend_.WaitEvent(ms); }
+  // Shows what was drawn since the last call.
+  void Flush();
+
+  // Idle handlers (TApplicationEvents register themselves).
+  void AddIdleHandler(TApplicationEvents* e);
+  void RemoveIdleHandler(TApplicationEvents* e);
+  // Runs the idle handlers once; returns Done.
+  bool Idle();
+  unsigned IdleCalls() const { return idle_calls_; }
+
+  // Observers for tools and tests (traces): called after each handled press,
+  // each repaint and each change of a picture's visibility.
+  std::function<void(const InputEvent&)> OnInputHandled;
+  std::function<void()> OnPainted;
+  std::function<void(const TImage&)> OnPictureShown;
+
+  void NoteDrawn(const TRect& r) { dirty_ = Union(dirty_, r); }
+
+  // The sound layer, for the sound players: starts a clip (its name is for
+  // observers), and stops using bytes that are about to change or go.
+  void PlaySound(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    if (OnPlay) OnPlay(name);
+    if (!muted_) backend_.PlaySound(data, size);
+  }
+  void PlayingBytesGo(const std::uint8_t* data) { backend_.ForgetSound(data); }
+  std::function<void(const std::string& clip)> OnPlay;
+  void SetMuted(bool m) { muted_ = m; }
+
+ private:
+  void LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size);
+  void Dispatch(const InputEvent& e);
+
+  Backend& backend_;
+  std::unique_ptr<TForm> form_;
+  std::vector<TApplicationEvents*> idle_handlers_;
+  bool terminated_ = false;
+  bool shown_ = false;
+  bool muted_ = false;
+  unsigned idle_calls_ = 0;
+  TRect dirty_;
+};
+
+// The form reader: applies a stored description to a new form. Throws
+// StoreError naming the object and property on anything it cannot read.
+void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size);
+
+}  // namespace plat

@@ -1,0 +1,171 @@
+#include "support/fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace testing_support {
+
+bool LogoLetter(int x, int y, int w, int h) { return x >= 10 && y >= 10 && x < w - 10 && y < h - 10; }
+
+namespace {
+
+struct StripSpec {
+  const char* name;
+  Strip strip;
+  int frames, w, h;
+};
+constexpr StripSpec kStrips[] = {
+    {"card_g", kCardG, 52, 53, 72},    {"start", kStart, 1, 632, 453},     {"coin", kCoin, 10, 20, 20},
+    {"player", kPlayer, 2, 138, 29},   {"mark", kMark, 4, 179, 29},        {"num", kNum, 13, 42, 30},
+    {"yaku_logo", kYakuLogo, 10, 351, 28}, {"logo1a", kLogo1a, 1, 470, 98}, {"logo1b", kLogo1b, 1, 470, 98},
+    {"logo2a", kLogo2a, 1, 391, 100},  {"logo2b", kLogo2b, 1, 391, 100},   {"clickA", kClickA, 2, 123, 38},
+    {"clickB", kClickB, 2, 123, 38},   {"ura", kUra, 1, 53, 72},           {"kao", kKao, 13, 145, 141},
+    {"button", kButton, 6, 60, 60},    {"marupeke", kMarupeke, 2, 28, 28},
+};
+
+const char* kClips[] = {"W_start1", "W_start2", "W_haifu", "W_narabi", "W_bet", "W_shoubu",
+                        "W_win1", "W_win2", "W_win3", "W_los1", "W_los2", "W_los3",
+                        "W_oriru1", "W_oriru2", "W_oriru3", "W_uwanose1", "W_uwanose2", "W_uwanose3",
+                        "W_end1", "W_end2", "W_fin1", "W_fin2"};
+
+plat::TBitmap StripBitmap(const StripSpec& sp) {
+  std::vector<std::uint32_t> px(std::size_t(sp.frames) * sp.w * sp.h);
+  const int W = sp.frames * sp.w;
+  for (int f = 0; f < sp.frames; ++f)
+    for (int y = 0; y < sp.h; ++y)
+      for (int x = 0; x < sp.w; ++x) {
+        std::uint32_t c = FrameColour(sp.strip, f);
+        const bool letter = LogoLetter(x, y, sp.w, sp.h);
+        if (sp.strip == kStart) c = kTitlePixel;
+        if (sp.strip == kLogo1a || sp.strip == kLogo2a) c = letter ? kCrimsonPixel : 0x000000;
+        if (sp.strip == kLogo1b || sp.strip == kLogo2b) c = letter ? 0x000000 : 0xFFFFFF;
+        px[std::size_t(y) * W + f * sp.w + x] = c;
+      }
+  plat::TBitmap b;
+  b.SetPixels(W, sp.h, std::move(px));
+  return b;
+}
+
+}  // namespace
+
+TForm1* CreateSyntheticForm(plat::TApplication& app) {
+  TForm1* f = app.CreateForm<TForm1>(nullptr, 0);
+  f->Caption = "Tamoril";
+  f->Left = 192;
+  f->Top = 107;
+  f->Color = 8388863;
+  f->SetClientSize(632, 453);
+  for (const char* img : {"Image1", "Image2"}) {
+    auto* i = static_cast<plat::TImage*>(f->CreateChild("TImage", img));
+    i->Left = 0;
+    i->Top = 0;
+    i->Width = 632;
+    i->Height = 453;
+    i->Enabled = false;
+    i->SetVisible(false);
+    i->Picture.SetSize(632, 453, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
+  }
+  auto make_strip = [&](const StripSpec& sp) {
+    auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
+    s->SetBitmap(StripBitmap(sp));
+    s->SetNumImages(sp.frames);
+  };
+  make_strip(kStrips[0]);
+  auto* events = static_cast<plat::TApplicationEvents*>(f->CreateChild("TApplicationEvents", "ApplicationEvents1"));
+  events->OnIdle = f->IdleMethod("ApplicationEvents1Idle");
+  for (std::size_t i = 1; i < std::size(kStrips); ++i) make_strip(kStrips[i]);
+  for (const char* c : kClips) f->CreateChild("TWavePlayer", c);
+  f->OnCreate = f->NotifyMethod("FormCreate");
+  f->OnPaint = f->NotifyMethod("FormPaint");
+  f->OnMouseDown = f->MouseMethod("FormMouseDown");
+  f->OnCreate(f);
+  return f;
+}
+
+Game::Game(std::uint32_t time_of_day_ms, std::uint32_t counter_start)
+    : backend(counter_start, time_of_day_ms), app(backend) {
+  form = CreateSyntheticForm(app);
+  form->ShuffleOverride = [this](GameState& st) {
+    if (decks.empty()) return false;
+    std::copy(decks.front().begin(), decks.front().end(), st.deck);
+    decks.pop_front();
+    return true;
+  };
+  form->OnRandom = [this](std::int32_t n, std::int32_t& v) {
+    if (!forced_randoms.empty()) {
+      v = forced_randoms.front();
+      forced_randoms.pop_front();
+    }
+    randoms.emplace_back(n, v);
+  };
+  app.OnPlay = [this](const std::string& name) { clips.emplace_back(backend.Elapsed(), name); };
+  if (!app.Show()) throw std::runtime_error("no window");
+}
+
+std::vector<std::string> Game::ClipNames() const {
+  std::vector<std::string> r;
+  for (auto& c : clips) r.push_back(c.second);
+  return r;
+}
+
+int Game::CountClip(const std::string& name) const {
+  return int(std::count_if(clips.begin(), clips.end(), [&](auto& c) { return c.second == name; }));
+}
+
+void Game::ClickNow(int x, int y, plat::TMouseButton b) {
+  backend.ClickAt(backend.Elapsed(), x, y, b);
+  app.ProcessMessages();
+}
+
+bool Game::Shows(Strip strip, int frame, int x, int y, int w, int h) const {
+  const std::uint32_t c = FrameColour(strip, frame);
+  return Pixel(x, y) == c && Pixel(x + w - 1, y + h - 1) == c;
+}
+
+void Game::ToExchange() {
+  StepUntil([&] { return s().phase == 1; });
+  Click(300, 300);
+  StepUntil([&] { return s().phase == 3; });
+}
+
+void Game::ToBetting() {
+  ClickNow(440, 410);  // the button with no card marked: keep all five
+}
+
+std::vector<std::int32_t> DeckStartingWith(const std::vector<std::int32_t>& head) {
+  std::vector<std::int32_t> d = head;
+  for (std::int32_t c = 0; c < 52; ++c)
+    if (std::find(head.begin(), head.end(), c) == head.end()) d.push_back(c);
+  return d;
+}
+
+std::vector<std::int32_t> MakeDeck(const std::vector<std::int32_t>& cpu, const std::vector<std::int32_t>& player,
+                                   const std::vector<std::int32_t>& reserve,
+                                   const std::vector<std::int32_t>& replacements) {
+  std::vector<std::int32_t> d(52, -1);
+  auto put = [&](const std::vector<std::int32_t>& v, int at) {
+    for (std::size_t i = 0; i < v.size(); ++i) d[at + i] = v[i];
+  };
+  put(cpu, 0);
+  put(player, 5);
+  put(replacements, 10);
+  put(reserve, 20);
+  std::int32_t next = 0;
+  for (auto& c : d) {
+    if (c != -1) continue;
+    while (std::find(d.begin(), d.end(), next) != d.end()) ++next;
+    c = next++;
+  }
+  return d;
+}
+
+bool IsPermutation(const GameState& s) {
+  bool seen[52] = {};
+  for (int i = 0; i < 52; ++i) {
+    if (s.deck[i] < 0 || s.deck[i] > 51 || seen[s.deck[i]]) return false;
+    seen[s.deck[i]] = true;
+  }
+  return true;
+}
+
+}  // namespace testing_support

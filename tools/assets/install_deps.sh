@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the asset scripts need: a vector renderer,
+# a free Japanese font, a speech synthesizer, an audio tool, JPEG and image tools,
+# and Python's imaging library for Debian's own python3. Building the game does not
+# need any of these: the generated files are committed.
+set -euo pipefail
+pkgs=(librsvg2-bin fonts-ipafont-gothic espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
