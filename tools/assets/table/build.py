@@ -121,6 +121,8 @@ SUIT_INK = [K, RED, RED, K]
 # robe colours of the court figures, per suit: (A, B)
 ROBES = [(BLUE, RED), (RED, BLUE), (BLUE, YELLOW), (RED, NAVY)]
 CW, CH = 53, 72
+# where the small suit sign stands in each court picture (map coordinates)
+COURT_SIGN = {"J": (22, 1), "Q": (21, 1), "K": (21, 1)}
 
 
 def read_maps(path):
@@ -210,15 +212,17 @@ def build_cards():
             elif rank in ("J", "Q", "K"):
                 fig = courts["court_" + rank]
                 colours = {"k": K, "r": RED, "m": MAROON, "y": YELLOW, "o": OLIVE,
-                           "b": BLUE, "n": NAVY, "g": GREY, "l": SILVER, "S": ink,
+                           "b": BLUE, "n": NAVY, "g": GREY, "l": SILVER, "G": GREEN, "S": ink,
                            "A": robe_a, "B": robe_b}
                 stamp(half, fig, 12, 9, colours)
-                stamp(half, maps["small_" + suit], 13, 10, {"#": ink})
-                # frame around the figure
-                for x in range(11, 42):
-                    half[8, x] = ink
-                for y in range(8, 36):
-                    half[y, 11] = ink
+                sx, sy = COURT_SIGN[rank]
+                stamp(half, maps["small_" + suit], 12 + sx, 9 + sy, {"#": ink})
+                # frame around the figure, and the line between its halves
+                single[8, 11:42] = ink
+                single[63, 11:42] = ink
+                single[8:64, 11] = ink
+                single[8:64, 41] = ink
+                single[35, 12:41] = ink
             else:
                 upper, once = PIP_LAYOUT[int(rank)]
                 for (x, y) in upper:
@@ -283,23 +287,49 @@ def check_bg_corners(idx, fw):
                 raise ValueError("frame %d corner is not background" % f)
 
 
+def text_layers(text, spec, fw, fh):
+    """(lettering coverage, shadow coverage or None) of one frame."""
+    a = coverage(text_svg(fw, fh, text, spec), fw, fh)
+    if a[:, -3:].max() > 0.0:
+        raise ValueError("%r does not fit %d px" % (text, fw))
+    sh = spec.get("shadow")
+    if not sh:
+        return a, None
+    shadow = {k: v for k, v in spec.items()}
+    shadow["x"] = spec.get("x", 2) + sh["dx"]
+    shadow["baseline"] = spec["baseline"] + sh["dy"]
+    shadow["stroke"] = spec.get("stroke", 0) + sh.get("grow", 0)
+    return a, coverage(text_svg(fw, fh, text, shadow), fw, fh)
+
+
+def composite(a, shadow, shadow_colour, fg=(255, 255, 255), bg=WINDOW):
+    """RGB floats of white lettering with its shadow over the window colour."""
+    out = np.empty(a.shape + (3,))
+    out[:] = bg
+    if shadow is not None:
+        out = out + (np.array(shadow_colour, dtype=float) - out) * shadow[:, :, None]
+    return out + (np.array(fg, dtype=float) - out) * a[:, :, None]
+
+
 def build_text_strip(name, spec, fw, fh, ncolors, bpp=8):
-    frames = []
-    for text in spec["frames"]:
-        a = coverage(text_svg(fw, fh, text, spec), fw, fh)
-        if a[:, -1].max() > 0.0:
-            raise ValueError("%s: %r does not fit %d px" % (name, text, fw))
-        frames.append(a)
-    alphas = hstack(frames)
+    layers = [text_layers(t, spec, fw, fh) for t in spec["frames"]]
+    alphas = hstack([a for a, _ in layers])
+    if spec.get("shadow"):
+        shadows = hstack([s for _, s in layers])
+        rgb = np.rint(composite(alphas, shadows, spec["shadow"]["colour"])).astype(np.uint8)
+        is_bg = (alphas == 0) & (shadows == 0)
+        rgb[is_bg] = WINDOW
+    else:
+        rgb = np.rint(composite(alphas, None, None)).astype(np.uint8)
+    h, w, _ = rgb.shape
     if bpp == 24:
-        bg = np.array(WINDOW, dtype=np.float64)
-        rgb = bg + (255.0 - bg) * alphas[:, :, None]
-        rgb = np.rint(rgb).astype(np.uint8)
-        h, w, _ = rgb.shape
         write_bmp(os.path.join(OUT, name + ".bmp"), w, h,
                   [tuple(int(v) for v in p) for p in rgb.reshape(-1, 3)], 24)
         return
-    pal, idx = levels_strip(alphas, ncolors)
+    if spec.get("shadow"):
+        pal, idx = quantize256(rgb, ncolors=ncolors)
+    else:
+        pal, idx = levels_strip(alphas, ncolors)
     check_bg_corners(idx, fw)
     save_indexed(name + ".bmp", pal, idx, bpp, ncolors)
 
