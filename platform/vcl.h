@@ -181,6 +181,8 @@ class TApplicationEvents : public TComponent {
 class TApplication {
  public:
   explicit TApplication(Backend& backend) : backend_(backend) {}
+  // The form goes first: its components still talk to the application.
+  ~TApplication() { form_.reset(); }
   Backend& backend() { return backend_; }
 
   void Initialize() {}

@@ -1,0 +1,227 @@
+// The title screen and the table, read off the framebuffer.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/fixture.h"
+
+using namespace testing_support;
+
+namespace {
+constexpr std::uint32_t kFaceBoxPixel = 0xFFB4D1;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// A repaint of the whole window, as when it is uncovered.
+void Expose(Game& g) {
+  g.form->Invalidate();
+  g.app.ProcessMessages();
+}
+}  // namespace
+
+TEST(Title, TimelineLogosAndThePromptsPlaces) {
+  Game g;
+  std::vector<std::pair<std::uint64_t, bool>> seen;  // (time, logo1 letter drawn)
+  g.backend.At(50, {std::nullopt, [&] { seen.emplace_back(50, g.Pixel(60, 250) == kCrimsonPixel); }});
+  g.backend.At(150, {std::nullopt, [&] {
+                       seen.emplace_back(150, g.Pixel(60, 250) == kCrimsonPixel);
+                       EXPECT_EQ(g.Pixel(300, 350), kTitlePixel) << "second logo not yet";
+                     }});
+  g.Step();
+  EXPECT_EQ(seen, (std::vector<std::pair<std::uint64_t, bool>>{{50, false}, {150, true}}));
+  // Only letter pixels differ from the title, and they are crimson.
+  for (int y = 220; y < 318; ++y)
+    for (int x = 30; x < 500; ++x)
+      ASSERT_EQ(g.Pixel(x, y), LogoLetter(x - 30, y - 220, 470, 98) ? kCrimsonPixel : kTitlePixel) << x << "," << y;
+  EXPECT_EQ(g.form->Canvas().CopyMode, plat::SRCCOPY);
+  // First blink after program start: the prompt at (500, 200), the patch at (40, 80).
+  const int f = g.randoms.back().second;
+  EXPECT_TRUE(g.Shows(kClickA, f, 500, 200, 123, 38));
+  EXPECT_TRUE(g.Shows(kClickB, 0, 40, 80, 123, 38));
+  g.Step();
+  EXPECT_EQ(g.s().prompt_toggle, 0);
+  EXPECT_TRUE(g.Shows(kClickA, g.randoms.back().second, 40, 80, 123, 38));
+  EXPECT_TRUE(g.Shows(kClickB, 0, 500, 200, 123, 38));
+}
+
+TEST(Title, BothVoiceClipsAndBothPromptFramesOccur) {
+  std::set<std::string> voices;
+  std::set<int> frames;
+  for (std::uint32_t tod = 0; tod < 20; ++tod) {
+    Game g(tod * 7919);
+    g.Steps(3);
+    voices.insert(g.clips.front().second);
+    for (auto& r : g.randoms) frames.insert(r.second);
+  }
+  EXPECT_EQ(voices, (std::set<std::string>{"W_start1", "W_start2"}));
+  EXPECT_EQ(frames, (std::set<int>{0, 1}));
+}
+
+TEST(Title, RepaintInPhaseZeroAndOne) {
+  Game g;
+  Expose(g);
+  EXPECT_EQ(g.Pixel(60, 250), kTitlePixel) << "phase 0: background only";
+  g.Step();
+  Expose(g);
+  EXPECT_EQ(g.Pixel(60, 250), kCrimsonPixel) << "phase 1: both logos";
+  EXPECT_EQ(g.Pixel(300, 350), kCrimsonPixel);
+  EXPECT_EQ(g.Pixel(520, 210), kTitlePixel) << "no prompt after a repaint";
+}
+
+TEST(Table, StartRoundClearsTheWindowAndDrawsTheFaceBox) {
+  Game g;
+  g.mut().face = 6;
+  g.Step();
+  g.ClickNow(10, 10);
+  EXPECT_EQ(g.Pixel(0, 0), kTablePixel);
+  EXPECT_EQ(g.Pixel(631, 452), kTablePixel);
+  EXPECT_EQ(g.Pixel(60, 175), kFaceBoxPixel);
+  EXPECT_EQ(g.Pixel(244, 323), kFaceBoxPixel);
+  EXPECT_EQ(g.Pixel(245, 324), kTablePixel);
+  EXPECT_EQ(g.Pixel(64, 179), kWhite);
+  EXPECT_EQ(g.Pixel(79, 200), kWhite);
+  EXPECT_TRUE(g.Shows(kKao, 0, 80, 179, 145, 141));
+  EXPECT_EQ(g.s().face, 6) << "the face box shows frame 0 but face keeps its value";
+  EXPECT_EQ(g.s().cpu_step, 99);
+  EXPECT_EQ(g.s().dealing, 1);
+}
+
+TEST(Table, ExchangePhaseLayoutOutlineAndButtonFace) {
+  Game g;
+  g.decks.push_back(MakeDeck({1, 2, 3, 4, 6}, {0, 13, 26, 39, 5}));
+  g.form->ShuffleDeck();
+  g.ToExchange();
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_TRUE(g.Shows(kUra, 0, 60 + 64 * k, 96, 53, 72)) << k;
+    EXPECT_TRUE(g.Shows(kCardG, g.s().deck[5 + k], 60 + 64 * k, 331, 53, 72)) << k;
+  }
+  EXPECT_EQ(g.Pixel(200, 327), kWhite) << "white outline round the cards in phase 3";
+  EXPECT_EQ(g.Pixel(500, 382), kWhite) << "button area outline";
+  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+  g.ClickNow(130, 340);  // mark column 1
+  EXPECT_TRUE(g.Shows(kButton, 1, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kCardG, g.s().deck[6], 124, 370, 53, 72));
+  EXPECT_EQ(g.Pixel(130, 335), kTablePixel) << "where the lowered card stood";
+  g.ClickNow(130, 340);
+  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+}
+
+TEST(Table, BettingPhaseButtonsAndTheInvisibleOutline) {
+  Game g;
+  g.ToExchange();
+  g.ToBetting();
+  EXPECT_EQ(g.Pixel(200, 327), kTablePixel) << "outline in the window colour outside phase 3";
+  EXPECT_TRUE(g.Shows(kButton, 2, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 3, 482, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 4, 552, 384, 60, 60));
+  // A side without coins: no bet button, its place empty.
+  g.mut().player_coins = 0;
+  g.mut().cpu_bet += 9;
+  g.form->DrawTable();
+  EXPECT_EQ(g.Pixel(440, 410), kTablePixel);
+  EXPECT_TRUE(g.Shows(kButton, 3, 482, 384, 60, 60));
+}
+
+TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
+  struct Case {
+    int player_wins;
+    int cpu_category, player_category;
+  } cases[] = {{1, 10, 9}, {0, 3, 10}};
+  for (const auto& c : cases) {
+    Game g;
+    g.ToExchange();
+    GameState& s = g.mut();
+    s.phase = 5;
+    s.player_wins = c.player_wins;
+    s.cpu_result[kCategory] = c.cpu_category;
+    s.cpu_result[kHighCard] = 37;  // queen of diamonds
+    s.player_result[kCategory] = c.player_category;
+    s.player_result[kHighCard] = 39;  // ace of clubs
+    g.form->DrawTable();
+    EXPECT_TRUE(g.Shows(kMarupeke, c.player_wins == 1 ? 1 : 0, 52, 18, 28, 28));
+    EXPECT_TRUE(g.Shows(kMarupeke, c.player_wins == 1 ? 0 : 1, 52, 52, 28, 28));
+    EXPECT_TRUE(g.Shows(kPlayer, 0, 84, 16, 138, 29));
+    EXPECT_TRUE(g.Shows(kPlayer, 1, 84, 48, 138, 29));
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, s.deck[k], 60 + 64 * k, 96, 53, 72));
+    if (c.cpu_category == 10) {
+      EXPECT_TRUE(g.Shows(kMark, 2, 240, 16, 179, 29));
+      EXPECT_TRUE(g.Shows(kNum, 11, 420, 16, 42, 30));
+    } else {
+      EXPECT_TRUE(g.Shows(kYakuLogo, c.cpu_category, 240, 16, 351, 28));
+    }
+    if (c.player_category == 10) {
+      EXPECT_TRUE(g.Shows(kMark, 3, 240, 48, 179, 29));
+      EXPECT_TRUE(g.Shows(kNum, 0, 420, 48, 42, 30));
+    } else {
+      EXPECT_TRUE(g.Shows(kYakuLogo, c.player_category, 240, 48, 351, 28));
+    }
+    EXPECT_TRUE(g.Shows(kButton, 5, 412, 384, 60, 60));
+  }
+}
+
+TEST(Coins, PilesStandInRowsOfFive) {
+  struct Case {
+    int count;
+    std::vector<std::pair<int, int>> opp_hand, player_hand, opp_bet, player_bet;  // coins that must show
+  } cases[] = {
+      {0, {}, {}, {}, {}},
+      {1, {{562, 127}}, {{562, 352}}, {{272, 187}}, {{272, 292}}},
+      {5, {{442, 127}}, {{442, 352}}, {{392, 187}}, {{392, 292}}},
+      {6, {{562, 151}}, {{562, 328}}, {{272, 211}}, {{272, 268}}},
+      {10, {{442, 151}}, {{442, 328}}, {{392, 211}}, {{392, 268}}},
+      {20, {{442, 199}}, {{442, 280}}, {{392, 259}}, {{392, 220}}},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.Step();
+    g.ClickNow(1, 1);
+    GameState& s = g.mut();
+    // One pile at a time, so the test sees each pile alone.
+    for (int pile = 0; pile < 4; ++pile) {
+      s.cpu_coins = pile == 0 ? c.count : 0;
+      s.player_coins = pile == 1 ? c.count : 0;
+      s.cpu_bet = pile == 2 ? c.count : 0;
+      s.player_bet = pile == 3 ? c.count : 0;
+      s.pot_dirty = 1;
+      g.form->DrawCoins();
+      const int f = s.coin_tick / 2;
+      const auto& spots = pile == 0 ? c.opp_hand : pile == 1 ? c.player_hand : pile == 2 ? c.opp_bet : c.player_bet;
+      for (auto [x, y] : spots) EXPECT_TRUE(g.Shows(kCoin, f, x, y, 20, 20)) << c.count << " coins, pile " << pile << " at " << x << "," << y;
+      int drawn = 0;
+      for (int y = 127; y < 380; ++y)
+        for (int x = 272; x < 590; ++x) drawn += g.Pixel(x, y) == FrameColour(kCoin, f);
+      EXPECT_EQ(drawn, c.count * 400) << c.count << " coins, pile " << pile;
+    }
+  }
+}
+
+TEST(Coins, FrameSequenceFromProgramStartAndAShrinkingPile) {
+  Game g;
+  std::vector<int> frames;
+  for (int i = 0; i < 22; ++i) {
+    g.form->DrawCoins();
+    frames.push_back(g.s().coin_tick / 2);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 0, 0, 1}));
+  GameState& s = g.mut();
+  s.cpu_coins = 7;
+  g.form->DrawCoins();
+  s.cpu_coins = 2;
+  g.form->DrawCoins();
+  EXPECT_NE(g.Pixel(502, 127), kTablePixel) << "without pot_dirty the old coins stay";
+  s.pot_dirty = 1;
+  g.form->DrawCoins();
+  EXPECT_EQ(g.Pixel(502, 127), kTablePixel) << "the surplus coin is gone";
+  EXPECT_EQ(g.Pixel(562, 151), kTablePixel);
+  EXPECT_EQ(s.pot_dirty, 0);
+}
+
+TEST(Table, RepaintRestoresTheTableInPhasesThreeToFive) {
+  Game g;
+  g.ToExchange();
+  g.form->Canvas().Brush.Color = 0;
+  g.form->Canvas().FillRect({0, 0, 632, 453});
+  Expose(g);
+  EXPECT_EQ(g.Pixel(60, 175), kFaceBoxPixel);
+  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+  EXPECT_EQ(g.Pixel(0, 0), kTablePixel);
+}
