@@ -1,0 +1,170 @@
+// The form reader: builds a form and its components from a stored description,
+// and the stored properties of the framework's own classes (the form, the
+// picture control, the application events).
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/jpeg.h"
+#include "platform/store.h"
+#include "platform/vcl.h"
+
+namespace plat {
+
+namespace {
+
+std::uint32_t ReadU32(const std::uint8_t* b) {
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+}
+
+// Stored strings are in the Shift-JIS code page; the framework works in UTF-8.
+std::string FromShiftJis(const std::string& s) {
+  bool ascii = true;
+  for (unsigned char c : s) ascii = ascii && c < 0x80;
+  if (ascii) return s;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == iconv_t(-1)) throw StoreError("cannot convert Shift-JIS text");
+  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+  std::string in = s;
+  std::string out(s.size() * 3 + 8, '\0');
+  char* ip = in.data();
+  char* op = out.data();
+  std::size_t il = in.size(), ol = out.size();
+  if (iconv(cd, &ip, &il, &op, &ol) == std::size_t(-1)) throw StoreError("text is not valid Shift-JIS");
+  out.resize(out.size() - ol);
+  return out;
+}
+
+// A client width or height; a damaged value is refused before a framebuffer
+// of that size is allocated.
+int ClientExtent(const StoreValue& v) {
+  const std::int32_t n = v.AsInt();
+  if (n < 0 || n > 16384) throw StoreError("client size " + std::to_string(n) + " out of range");
+  return n;
+}
+
+TForm* OwnerForm(const TComponent* c) { return dynamic_cast<TForm*>(c->Owner()); }
+
+}  // namespace
+
+// ---- TForm
+
+bool TForm::ReadProperty(const std::string& name, const StoreValue& value) {
+  if (name == "Caption") Caption = FromShiftJis(value.AsString());
+  else if (name == "Left") Left = value.AsInt();
+  else if (name == "Top") Top = value.AsInt();
+  else if (name == "ClientWidth") SetClientSize(ClientExtent(value), ClientHeight());
+  else if (name == "ClientHeight") SetClientSize(ClientWidth(), ClientExtent(value));
+  else if (name == "Color") {
+    Color = TColor(value.AsInt());
+    SetClientSize(ClientWidth(), ClientHeight());  // the framebuffer starts in the window colour
+  } else if (name == "BorderStyle") BorderStyle = value.AsIdent();
+  else if (name == "BorderIcons") BorderIcons = value.AsSet();
+  else if (name == "Font.Charset") FontCharset = value.AsIdent();
+  else if (name == "Font.Height") FontHeight = value.AsInt();
+  else if (name == "Font.Name") FontName = FromShiftJis(value.AsString());
+  else if (name == "Font.Style") FontStyle = value.AsSet();
+  else if (name == "Icon.Data") Icon = value.AsBytes();
+  else if (name == "Scaled") Scaled = value.AsBool();
+  else if (name == "OldCreateOrder") OldCreateOrder = value.AsBool();
+  else if (name == "PixelsPerInch") PixelsPerInch = value.AsInt();
+  else if (name == "OnCreate" || name == "OnPaint") {
+    TNotifyEvent h = NotifyMethod(value.AsIdent());
+    if (!h) throw StoreError("no event handler " + value.AsIdent() + " in " + ClassName());
+    (name == "OnCreate" ? OnCreate : OnPaint) = std::move(h);
+  } else if (name == "OnMouseDown") {
+    TMouseEvent h = MouseMethod(value.AsIdent());
+    if (!h) throw StoreError("no event handler " + value.AsIdent() + " in " + ClassName());
+    OnMouseDown = std::move(h);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- TImage
+
+bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
+  if (name == "Left") Left = value.AsInt();
+  else if (name == "Top") Top = value.AsInt();
+  else if (name == "Width") Width = value.AsInt();
+  else if (name == "Height") Height = value.AsInt();
+  else if (name == "Enabled") Enabled = value.AsBool();
+  // The stored visibility is taken as it is: nothing is shown or repainted while loading.
+  else if (name == "Visible") visible_ = value.AsBool();
+  else if (name == "ShowHint") ShowHint = value.AsBool();
+  else if (name == "ParentShowHint") ParentShowHint = value.AsBool();
+  else if (name == "Picture.Data") {
+    // The picture's class name as a short string, a 32-bit length m, then the file.
+    const Bytes& b = value.AsBytes();
+    if (b.empty() || b.size() < 1u + b[0] + 4u) throw StoreError("block too short for its class name and length");
+    const std::string cls(reinterpret_cast<const char*>(b.data() + 1), b[0]);
+    if (cls != "TJPEGImage") throw StoreError("unknown picture class " + cls);
+    const std::size_t at = 1u + b[0] + 4u;
+    const std::uint32_t m = ReadU32(b.data() + at - 4);
+    if (m != b.size() - at) throw StoreError("picture length field does not match its block");
+    try {
+      DecodeJpeg(b.data() + at, m, Picture);
+    } catch (const JpegError& e) {
+      throw StoreError(e.what());
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- TApplicationEvents
+
+bool TApplicationEvents::ReadProperty(const std::string& name, const StoreValue& value) {
+  if (name == "OnIdle") {
+    TForm* f = OwnerForm(this);
+    TIdleEvent h = f ? f->IdleMethod(value.AsIdent()) : TIdleEvent();
+    if (!h) throw StoreError("no event handler " + value.AsIdent() + (f ? std::string(" in ") + f->ClassName() : ""));
+    OnIdle = std::move(h);
+    return true;
+  }
+  return TComponent::ReadProperty(name, value);
+}
+
+// ---- The reader
+
+namespace {
+
+void ApplyProperties(TComponent& c, const StoreObject& o, const std::string& path) {
+  for (const auto& [prop, value] : o.properties) {
+    bool known = false;
+    try {
+      known = c.ReadProperty(prop, value);
+    } catch (const std::exception& e) {
+      throw StoreError(path + ": property " + prop + ": " + e.what());
+    }
+    if (!known) throw StoreError(path + ": property " + prop + " is unknown to class " + c.ClassName());
+  }
+}
+
+}  // namespace
+
+void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
+  // The whole store is parsed and checked before anything is built from it.
+  const StoreObject root = ParseStore(data, size);
+  if (root.class_name != form.ClassName())
+    throw StoreError(root.name + ": the store describes a " + root.class_name + ", not a " + form.ClassName());
+  form.Name = root.name;
+  ApplyProperties(form, root, root.name);
+  for (const StoreObject& child : root.children) {
+    const std::string path = root.name + "." + child.name;
+    if (!child.children.empty()) throw StoreError(path + ": a " + child.class_name + " cannot own components");
+    TComponent* c = nullptr;
+    try {
+      c = form.CreateChild(child.class_name, child.name);
+    } catch (const std::exception& e) {
+      throw StoreError(path + ": " + e.what());
+    }
+    ApplyProperties(*c, child, path);
+  }
+}
+
+}  // namespace plat

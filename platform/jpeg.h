@@ -1,0 +1,23 @@
+// Decoding JPEG files (baseline and progressive) from memory with libjpeg.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/graphics.h"
+
+namespace plat {
+
+class JpegError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decodes the JPEG file image into `out` (replacing its picture). Throws
+// JpegError, leaving `out` unchanged, when the bytes are not a JPEG file the
+// library can decode or the picture is unreasonably large. Warnings of the
+// library (a truncated file, for instance) are not printed.
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out);
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+# Extras for the store, media and asset tests: where their data lies, the sound
+# layer for the WAV tests, and a small store made by mkstore from a text
+# description, the same way the build makes the game's store.
+get_filename_component(tests_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(mini_store ${CMAKE_CURRENT_BINARY_DIR}/mini.store)
+add_custom_command(
+  OUTPUT ${mini_store}
+  COMMAND mkstore ${tests_dir}/data/mini_form.txt ${mini_store}
+  DEPENDS mkstore ${tests_dir}/data/mini_form.txt ${tests_dir}/data/mini.bmp
+          ${tests_dir}/data/mini.wav ${tests_dir}/data/tiny.jpg
+  COMMENT "Making the small test store"
+  VERBATIM)
+foreach(t test_store test_store_damage)
+  if(TARGET ${t})
+    target_sources(${t} PRIVATE ${mini_store})
+    target_compile_definitions(${t} PRIVATE TAMORIL_MINI_STORE="${mini_store}"
+                                            TAMORIL_TEST_DATA="${tests_dir}/data")
+  endif()
+endforeach()
+if(TARGET test_wave)
+  target_link_libraries(test_wave PRIVATE tamoril_sdl)
+endif()
