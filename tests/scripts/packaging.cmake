@@ -1,0 +1,6 @@
+# Installing: `cmake --install` into a fresh prefix gives a program, a launcher
+# entry, an AppStream description and the icon at every size, all valid.
+add_test(NAME packaging_install
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_install.sh
+                 ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})
+set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77)
