@@ -1,0 +1,26 @@
+// Embeds the binary store made by the build (TAMORIL_STORE_FILE) as read-only data.
+#include "assets/store_data.h"
+
+#ifndef TAMORIL_STORE_FILE
+#error "TAMORIL_STORE_FILE must name the store file made by the build"
+#endif
+
+asm(".pushsection .rodata.tamoril_store, \"a\", @progbits\n"
+    ".balign 16\n"
+    "tamoril_store_begin:\n"
+    ".incbin \"" TAMORIL_STORE_FILE "\"\n"
+    "tamoril_store_end:\n"
+    ".byte 0\n"
+    ".popsection\n");
+
+extern "C" {
+extern const std::uint8_t tamoril_store_begin[];
+extern const std::uint8_t tamoril_store_end[];
+}
+
+namespace tamoril {
+
+const std::uint8_t* StoreData() { return tamoril_store_begin; }
+std::size_t StoreSize() { return std::size_t(tamoril_store_end - tamoril_store_begin); }
+
+}  // namespace tamoril

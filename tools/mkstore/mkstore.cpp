@@ -1,0 +1,313 @@
+// mkstore: writes the binary store of a window from its text description.
+//
+//   mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d] [--allow-missing]
+//
+// The text description:
+//
+//   # a comment, to the end of the line
+//   object Form1: TForm1          an object record: name, then class
+//     Caption = 'Tamoril'         a string (UTF-8 here, stored in Shift-JIS);
+//                                 '' inside quotes is one quote
+//     ClientWidth = 632           an integer (stored in the smallest width)
+//     BorderStyle = bsSingle      an identifier
+//     Scaled = False              False and True are the Boolean values
+//     BorderIcons = [biSystemMenu, biMinimize]   a set ([] is the empty set)
+//     Icon.Data = file("generated/tamoril.ico")  a block: the file as it is
+//     object card_g: TBitmapList  a component: a child record
+//       Bitmap.Data = bitmap("generated/card_g.bmp")
+//                                 a block: 32-bit length, then the file
+//     end
+//     object Image1: TImage
+//       Picture.Data = picture(TJPEGImage, "generated/Image1.jpg")
+//                                 a block: the class name as a short string,
+//                                 32-bit length, then the file
+//     end
+//   end
+//
+// File paths are relative to the description's folder. Properties are stored
+// in the order written. --depfile writes the files read, for the build.
+// --allow-missing turns a missing file into an empty block (with a warning on
+// standard error): the store is then made but will not load.
+#include <iconv.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/store.h"
+
+namespace fs = std::filesystem;
+using plat::Bytes;
+using plat::StoreObject;
+using plat::StoreValue;
+
+namespace {
+
+struct Error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string ToShiftJis(const std::string& s) {
+  bool ascii = true;
+  for (unsigned char c : s) ascii = ascii && c < 0x80;
+  if (ascii) return s;
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == iconv_t(-1)) throw Error("cannot convert text to Shift-JIS");
+  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+  std::string in = s, out(s.size() * 2 + 8, '\0');
+  char* ip = in.data();
+  char* op = out.data();
+  std::size_t il = in.size(), ol = out.size();
+  if (iconv(cd, &ip, &il, &op, &ol) == std::size_t(-1)) throw Error("'" + s + "' has no Shift-JIS form");
+  out.resize(out.size() - ol);
+  return out;
+}
+
+void PutU32(Bytes& b, std::size_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+class Parser {
+ public:
+  Parser(std::string text, std::string file, fs::path base, bool allow_missing)
+      : t_(std::move(text)), file_(std::move(file)), base_(std::move(base)), allow_missing_(allow_missing) {}
+
+  StoreObject Parse() {
+    Skip();
+    StoreObject root = Object();
+    Skip();
+    if (i_ != t_.size()) Fail("text after the last 'end'");
+    return root;
+  }
+  const std::vector<fs::path>& FilesRead() const { return files_; }
+  int Missing() const { return missing_; }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    int line = 1;
+    for (std::size_t k = 0; k < i_ && k < t_.size(); ++k) line += t_[k] == '\n';
+    throw Error(file_ + ":" + std::to_string(line) + ": " + what);
+  }
+  void Skip() {
+    while (i_ < t_.size()) {
+      if (std::isspace(static_cast<unsigned char>(t_[i_]))) {
+        ++i_;
+      } else if (t_[i_] == '#') {
+        while (i_ < t_.size() && t_[i_] != '\n') ++i_;
+      } else {
+        break;
+      }
+    }
+  }
+  bool Peek(char c) {
+    Skip();
+    return i_ < t_.size() && t_[i_] == c;
+  }
+  void Expect(char c) {
+    if (!Peek(c)) Fail(std::string("expected '") + c + "'");
+    ++i_;
+  }
+  static bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+  std::string Word(const char* what) {
+    Skip();
+    const std::size_t s = i_;
+    while (i_ < t_.size() && WordChar(t_[i_])) ++i_;
+    if (s == i_) Fail(std::string("expected ") + what);
+    return t_.substr(s, i_ - s);
+  }
+  std::string Quoted(char q) {
+    Expect(q);
+    std::string s;
+    for (;;) {
+      if (i_ >= t_.size() || t_[i_] == '\n') Fail("unterminated text");
+      const char c = t_[i_++];
+      if (c == q) {
+        if (q == '\'' && i_ < t_.size() && t_[i_] == '\'') {
+          s += '\'';
+          ++i_;
+          continue;
+        }
+        return s;
+      }
+      s += c;
+    }
+  }
+
+  StoreObject Object() {
+    if (Word("'object'") != "object") Fail("expected 'object'");
+    StoreObject o;
+    o.name = Word("an object name");
+    Expect(':');
+    o.class_name = Word("a class name");
+    for (;;) {
+      Skip();
+      const std::size_t at = i_;
+      const std::string w = Word("a property, 'object' or 'end'");
+      if (w == "end") break;
+      if (w == "object") {
+        i_ = at;
+        o.children.push_back(Object());
+        continue;
+      }
+      Expect('=');
+      o.properties.emplace_back(w, Value());
+    }
+    return o;
+  }
+
+  Bytes ReadFile(const std::string& rel) {
+    const fs::path p = base_ / rel;
+    files_.push_back(p);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+      if (!allow_missing_) Fail("cannot read " + p.string());
+      std::cerr << file_ << ": warning: " << p.string() << " is missing; the store will not load\n";
+      ++missing_;
+      return {};
+    }
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  StoreValue Value() {
+    Skip();
+    if (i_ >= t_.size()) Fail("expected a value");
+    const char c = t_[i_];
+    if (c == '\'') {
+      const std::string s = ToShiftJis(Quoted('\''));
+      if (s.size() > 255) Fail("text longer than 255 bytes");
+      return StoreValue(s);
+    }
+    if (c == '[') {
+      ++i_;
+      plat::SetValue set;
+      if (Peek(']')) {
+        ++i_;
+        return StoreValue(set);
+      }
+      for (;;) {
+        set.push_back(Word("a set member"));
+        if (Peek(']')) {
+          ++i_;
+          return StoreValue(set);
+        }
+        Expect(',');
+      }
+    }
+    if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+      const std::size_t s = i_++;
+      while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+      long long v = 0;
+      try {
+        v = std::stoll(t_.substr(s, i_ - s));
+      } catch (const std::exception&) {
+        Fail("bad integer");
+      }
+      if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of the 32-bit range");
+      return StoreValue(std::int32_t(v));
+    }
+    const std::string w = Word("a value");
+    if (w == "True") return StoreValue(true);
+    if (w == "False") return StoreValue(false);
+    if (!Peek('(')) return StoreValue(plat::Ident{w});
+    ++i_;
+    Bytes block;
+    if (w == "file") {
+      block = ReadFile(Quoted('"'));
+    } else if (w == "bitmap") {
+      const Bytes f = ReadFile(Quoted('"'));
+      if (!f.empty()) {
+        PutU32(block, f.size());
+        block.insert(block.end(), f.begin(), f.end());
+      }
+    } else if (w == "picture") {
+      const std::string cls = Word("a picture class");
+      Expect(',');
+      const Bytes f = ReadFile(Quoted('"'));
+      if (!f.empty()) {
+        block.push_back(std::uint8_t(cls.size()));
+        block.insert(block.end(), cls.begin(), cls.end());
+        PutU32(block, f.size());
+        block.insert(block.end(), f.begin(), f.end());
+      }
+    } else {
+      Fail("unknown block kind " + w + " (file, bitmap or picture)");
+    }
+    Expect(')');
+    return StoreValue(std::move(block));
+  }
+
+  std::string t_, file_;
+  fs::path base_;
+  bool allow_missing_;
+  std::size_t i_ = 0;
+  std::vector<fs::path> files_;
+  int missing_ = 0;
+};
+
+std::string DepEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    if (c == ' ' || c == '#') o += '\\';
+    if (c == '$') o += '$';
+    o += c;
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> pos;
+  std::string depfile;
+  bool allow_missing = false;
+  for (int a = 1; a < argc; ++a) {
+    const std::string s = argv[a];
+    if (s == "--depfile" && a + 1 < argc) depfile = argv[++a];
+    else if (s == "--allow-missing") allow_missing = true;
+    else pos.push_back(s);
+  }
+  if (pos.size() != 2) {
+    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d] [--allow-missing]\n";
+    return 2;
+  }
+  try {
+    std::ifstream in(pos[0], std::ios::binary);
+    if (!in) throw Error("cannot read " + pos[0]);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Parser p(ss.str(), pos[0], fs::path(pos[0]).parent_path(), allow_missing);
+    const StoreObject root = p.Parse();
+    const Bytes out = plat::WriteStore(root);
+    // The store must read back as it was written.
+    if (plat::WriteStore(plat::ParseStore(out.data(), out.size())) != out) throw Error("store does not read back");
+    const std::string tmp = pos[1] + ".tmp";
+    {
+      std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+      o.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+      if (!o) throw Error("cannot write " + tmp);
+    }
+    fs::rename(tmp, pos[1]);
+    if (!depfile.empty()) {
+      std::ofstream d(depfile, std::ios::trunc);
+      d << DepEscape(pos[1]) << ":";
+      d << " \\\n  " << DepEscape(fs::absolute(pos[0]).string());
+      for (const auto& f : p.FilesRead())
+        if (fs::exists(f)) d << " \\\n  " << DepEscape(fs::absolute(f).lexically_normal().string());
+      d << "\n";
+      if (!d) throw Error("cannot write " + depfile);
+    }
+    if (p.Missing()) std::cerr << pos[0] << ": warning: " << p.Missing() << " asset files missing\n";
+  } catch (const std::exception& e) {
+    std::cerr << "mkstore: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
