@@ -169,6 +169,19 @@ def big_pip(d, w, h, ss=8):
     return ["".join("#" if v >= 0.5 else "." for v in row) for row in a]
 
 
+def inner_line(rows, inset):
+    """A one-pixel contour running inset pixels inside a '#' shape."""
+    m = np.array([[ch == "#" for ch in r] for r in rows])
+
+    def erode(a):
+        p = np.pad(a, 1)
+        return a & p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:]
+    for _ in range(inset):
+        m = erode(m)
+    ring = m & ~erode(m)
+    return ["".join("#" if v else "." for v in r) for r in ring]
+
+
 # pip placement: columns and row tops of 9 x 10 pips
 PL, PM, PR = 11, 22, 33
 # (pips drawn in the upper half and again turned in the lower half,
@@ -184,7 +197,7 @@ PIP_LAYOUT = {
     9: ([(PL, 8), (PR, 8), (PL, 23), (PR, 23)], [(PM, 31)]),
     10: ([(PL, 8), (PR, 8), (PL, 23), (PR, 23), (PM, 15)], []),
 }
-ACE_SIZE = {"spade": (29, 32), "heart": (29, 28), "diamond": (23, 32), "club": (29, 30)}
+ACE_SIZE = {"spade": (33, 36), "heart": (29, 28), "diamond": (25, 34), "club": (29, 30)}
 
 
 def build_cards():
@@ -207,8 +220,12 @@ def build_cards():
             pip = maps["pip_" + suit]
             if rank == "A":
                 w, h = ACE_SIZE[suit]
-                stamp(single, big_pip(paths[suit], w, h), (CW - w) // 2, (CH - h) // 2,
-                      {"#": ink})
+                shape = big_pip(paths[suit], w, h)
+                stamp(single, shape, (CW - w) // 2, (CH - h) // 2, {"#": ink})
+                if suit == "spade":
+                    # the ace of spades carries an engraved inner line
+                    stamp(single, inner_line(shape, 3), (CW - w) // 2, (CH - h) // 2,
+                          {"#": WHITE})
             elif rank in ("J", "Q", "K"):
                 fig = courts["court_" + rank]
                 colours = {"k": K, "r": RED, "m": MAROON, "y": YELLOW, "o": OLIVE,
