@@ -67,21 +67,24 @@ bool HeadlessBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   if (!ready_.empty()) return true;
   std::optional<std::uint64_t> next;
   if (!timed_.empty()) next = timed_.front().ms;
-  if (max_ms_ && !closed_by_limit_) {
-    const std::uint64_t limit = *max_ms_ + 1;
-    next = next ? std::min(*next, limit) : limit;
-  }
+  const bool limited = max_ms_ && !closed_by_limit_;
+  const std::uint64_t limit = limited ? *max_ms_ + 1 : 0;
   if (timeout_ms) {
-    const std::uint64_t end = elapsed_ + *timeout_ms;
-    AdvanceTo(next ? std::min(*next, end) : end);
+    // A wait blocks until the next timed action, the end of its time or the
+    // moment the time runs out, whichever comes first.
+    std::uint64_t end = elapsed_ + *timeout_ms;
+    if (next) end = std::min(end, *next);
+    if (limited) end = std::min(end, limit);
+    AdvanceTo(end);
     return true;
   }
+  // Asleep: the counter jumps to the next timed action (never beyond the moment
+  // the time runs out). With only idle-timed actions left the game wakes at once,
+  // as if an event had come; with none at all, no event can ever come.
   if (next) {
-    AdvanceTo(*next);
+    AdvanceTo(limited ? std::min(*next, limit) : *next);
     return true;
   }
-  // Asleep with nothing timed left: an idle-timed action wakes the game at once;
-  // with none at all, no event can ever come.
   return !by_idle_.empty() && !closed_by_limit_;
 }
 

@@ -1,0 +1,443 @@
+#include "replay.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "assets/store_data.h"
+#include "platform/headless_backend.h"
+#include "png_file.h"
+
+namespace replay {
+
+namespace {
+
+const char kUsage[] =
+    "usage: tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]";
+
+// ---------------------------------------------------------------- reading
+
+struct Token {
+  std::string text;
+  std::size_t end = 0;  // position just past the token in its line
+};
+
+std::vector<Token> Tokens(const std::string& line) {
+  std::vector<Token> t;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) t.push_back({line.substr(start, i - start), i});
+  }
+  return t;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// A whole number written in decimal, optionally with a minus sign, that fits T.
+template <class T>
+std::optional<T> Whole(const std::string& s) {
+  T v{};
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (s.empty() || (s[0] == '+')) return std::nullopt;
+  auto [p, ec] = std::from_chars(first, last, v, 10);
+  if (ec != std::errc() || p != last) return std::nullopt;
+  return v;
+}
+
+std::optional<plat::TMouseButton> ButtonNamed(const std::string& s) {
+  if (s == "left") return plat::TMouseButton::mbLeft;
+  if (s == "right") return plat::TMouseButton::mbRight;
+  if (s == "middle") return plat::TMouseButton::mbMiddle;
+  return std::nullopt;
+}
+
+const char* ButtonName(plat::TMouseButton b) {
+  switch (b) {
+    case plat::TMouseButton::mbRight: return "right";
+    case plat::TMouseButton::mbMiddle: return "middle";
+    default: return "left";
+  }
+}
+
+// Parses one line that is not blank. Returns an error message, or empty.
+std::string ParseLine(const std::string& text, ScriptLine& out) {
+  const std::vector<Token> t = Tokens(text);
+  if (t[0].text != "at" && t[0].text != "idle")
+    return "a line starts with 'at MS' or 'idle N', not '" + t[0].text + "'";
+  out.by_idle = t[0].text == "idle";
+  const char* what = out.by_idle ? "idle call number N" : "time MS";
+  if (t.size() < 2) return std::string("missing the ") + what;
+  const auto when = Whole<std::uint64_t>(t[1].text);
+  if (!when) return std::string("the ") + what + " '" + t[1].text + "' is not a whole number of 0 or more";
+  if (out.by_idle && *when == 0) return "idle calls count from 1, not 0";
+  out.when = *when;
+  if (t.size() < 3) return "missing the action after '" + t[0].text + " " + t[1].text + "'";
+  const std::string& a = t[2].text;
+  auto too_many = [&](std::size_t n) { return t.size() > n ? "unexpected '" + t[n].text + "' after " + a : ""; };
+  if (a == "click") {
+    out.action.kind = ScriptAction::Kind::Click;
+    if (t.size() < 5) return "click needs X and Y";
+    const auto x = Whole<int>(t[3].text), y = Whole<int>(t[4].text);
+    if (!x) return "click X '" + t[3].text + "' is not a whole number";
+    if (!y) return "click Y '" + t[4].text + "' is not a whole number";
+    out.action.x = *x;
+    out.action.y = *y;
+    if (t.size() >= 6) {
+      const auto b = ButtonNamed(t[5].text);
+      if (!b) return "unknown button '" + t[5].text + "' (left, right or middle)";
+      out.action.button = *b;
+    }
+    return too_many(6);
+  }
+  if (a == "expose" || a == "close") {
+    out.action.kind = a == "expose" ? ScriptAction::Kind::Expose : ScriptAction::Kind::Close;
+    return too_many(3);
+  }
+  if (a == "shot") {
+    out.action.kind = ScriptAction::Kind::Shot;
+    out.action.file = Trim(text.substr(t[2].end));
+    if (out.action.file.empty()) return "shot needs a file name";
+    return "";
+  }
+  return "unknown action '" + a + "' (click, expose, shot or close)";
+}
+
+// ---------------------------------------------------------------- the trace
+
+std::string JsonString(const std::string& s) {
+  std::string r = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += char(c);
+    } else if (c < 0x20) {
+      static const char hex[] = "0123456789abcdef";
+      r += "\\u00";
+      r += hex[c >> 4];
+      r += hex[c & 15];
+    } else {
+      r += char(c);
+    }
+  }
+  return r + "\"";
+}
+
+// The headless backend, telling the trace when an idle call has returned.
+class TracingBackend : public plat::HeadlessBackend {
+ public:
+  TracingBackend(std::uint32_t time_of_day) : HeadlessBackend(0, time_of_day) {}
+  std::function<void(unsigned)> OnIdleReturned;
+  void IdleCall(unsigned n, bool begin) override {
+    HeadlessBackend::IdleCall(n, begin);
+    if (!begin && OnIdleReturned) OnIdleReturned(n);
+  }
+};
+
+class Trace {
+ public:
+  Trace(std::ostream& out, const plat::HeadlessBackend& clock) : out_(out), clock_(clock) {}
+  const TForm1* form = nullptr;
+
+  // {"ms":T,"ev":"name" + rest + "}"
+  void Event(const char* ev, const std::string& rest = "", bool with_state = false) {
+    std::string line = "{\"ms\":" + std::to_string(clock_.Elapsed()) + ",\"ev\":\"" + ev + "\"" + rest;
+    if (with_state) {
+      line += ",\"state\":[";
+      const std::int32_t* d = form->State().data();
+      for (std::size_t i = 0; i < GameState::size(); ++i) {
+        if (i) line += ',';
+        line += std::to_string(d[i]);
+      }
+      line += ']';
+    }
+    line += "}\n";
+    out_ << line;
+  }
+
+ private:
+  std::ostream& out_;
+  const plat::HeadlessBackend& clock_;
+};
+
+// The window class the replay creates: the game's own, with the replay's hooks
+// installed before the creation handler runs (so that a given deck replaces the
+// very first shuffle).
+thread_local const std::function<void(TForm1&)>* g_prepare = nullptr;
+
+class PreparedForm : public TForm1 {
+ public:
+  explicit PreparedForm(plat::TApplication& app) : TForm1(app) {
+    if (g_prepare && *g_prepare) (*g_prepare)(*this);
+  }
+};
+
+bool ValueFor(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
+              std::ostream& err) {
+  const std::string& a = args[i];
+  if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0) {
+    value = a.substr(name.size() + 1);
+    return true;
+  }
+  if (i + 1 >= args.size()) {
+    err << "tamoril-replay: " << name << " needs a value\n" << kUsage << "\n";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool Named(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- script and arguments
+
+std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors) {
+  std::vector<ScriptLine> lines;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    if (Trim(text).empty()) continue;
+    ScriptLine l;
+    l.line = number;
+    const std::string e = ParseLine(text, l);
+    if (!e.empty()) errors.push_back({number, e});
+    else lines.push_back(std::move(l));
+  }
+  if (in.bad()) errors.push_back({number + 1, "read error"});
+  return lines;
+}
+
+std::optional<std::vector<std::int32_t>> ParseDeck(const std::string& list, std::string& error) {
+  std::vector<std::int32_t> deck;
+  bool seen[52] = {};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string item = Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const auto code = Whole<std::int32_t>(item);
+    if (!code) {
+      error = "'" + item + "' is not a card code";
+      return std::nullopt;
+    }
+    if (*code < 0 || *code > 51) {
+      error = "card code " + item + " is not between 0 and 51";
+      return std::nullopt;
+    }
+    if (seen[*code]) {
+      error = "card code " + item + " comes twice";
+      return std::nullopt;
+    }
+    seen[*code] = true;
+    deck.push_back(*code);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (deck.size() != 52) {
+    error = "it has " + std::to_string(deck.size()) + " card codes, not 52";
+    return std::nullopt;
+  }
+  return deck;
+}
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (Named(a, "--script")) {
+      if (!ValueFor(args, i, "--script", v, err)) return std::nullopt;
+      o.script_file = v;
+    } else if (Named(a, "--trace")) {
+      if (!ValueFor(args, i, "--trace", v, err)) return std::nullopt;
+      o.trace_file = v;
+    } else if (Named(a, "--time-of-day")) {
+      if (!ValueFor(args, i, "--time-of-day", v, err)) return std::nullopt;
+      const auto ms = Whole<std::uint32_t>(v);
+      if (!ms || *ms >= 86400000u) {
+        err << "tamoril-replay: --time-of-day '" << v << "' is not a time of day in ms (0 to 86399999)\n";
+        return std::nullopt;
+      }
+      o.time_of_day_ms = *ms;
+    } else if (Named(a, "--deck")) {
+      if (!ValueFor(args, i, "--deck", v, err)) return std::nullopt;
+      std::string why;
+      auto deck = ParseDeck(v, why);
+      if (!deck) {
+        err << "tamoril-replay: --deck number " << o.decks.size() + 1 << " is not a permutation of 0 to 51: " << why
+            << "\n";
+        return std::nullopt;
+      }
+      o.decks.push_back(std::move(*deck));
+    } else if (Named(a, "--max-ms")) {
+      if (!ValueFor(args, i, "--max-ms", v, err)) return std::nullopt;
+      const auto ms = Whole<std::uint64_t>(v);
+      if (!ms) {
+        err << "tamoril-replay: --max-ms '" << v << "' is not a whole number of 0 or more\n";
+        return std::nullopt;
+      }
+      o.max_ms = *ms;
+    } else {
+      err << "tamoril-replay: unknown argument '" << a << "'\n" << kUsage << "\n";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// ---------------------------------------------------------------- running
+
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare) {
+  g_prepare = &prepare;
+  struct Reset {
+    ~Reset() { g_prepare = nullptr; }
+  } reset;
+  return app.CreateForm<PreparedForm>(tamoril::StoreData(), tamoril::StoreSize());
+}
+
+void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& out, const FormMaker& make,
+         std::ostream& err) {
+  TracingBackend backend(options.time_of_day_ms);
+  plat::TApplication app(backend);
+  app.SetMuted(true);
+  Trace trace(out, backend);
+  std::deque<std::vector<std::int32_t>> decks(options.decks.begin(), options.decks.end());
+
+  TForm1* form = make(app, [&](TForm1& f) {
+    trace.form = &f;
+    f.ShuffleOverride = [&decks](GameState& s) {
+      if (decks.empty()) return false;
+      std::copy(decks.front().begin(), decks.front().end(), s.deck);
+      decks.pop_front();
+      return true;
+    };
+    f.OnRandom = [&trace](std::int32_t n, std::int32_t& v) {
+      trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
+    };
+  });
+  trace.form = form;
+  app.Initialize();
+  app.Title = "Tamoril";
+
+  backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };
+  app.OnInputHandled = [&](const plat::InputEvent& e) {
+    if (e.kind != plat::InputEvent::Kind::MouseDown) return;
+    trace.Event("click",
+                ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y) + ",\"button\":\"" +
+                    ButtonName(e.button) + "\"",
+                true);
+  };
+  app.OnPlay = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); };
+  app.OnPainted = [&] { trace.Event("paint"); };
+  app.OnPictureShown = [&](const plat::TImage& img) {
+    trace.Event("show", ",\"name\":" + JsonString(img.Name) + ",\"visible\":" + (img.Visible() ? "true" : "false"));
+  };
+
+  // Time runs out --max-ms after the start, or else 10 s after the last
+  // scripted action has happened.
+  std::size_t remaining = script.size();
+  if (options.max_ms) backend.SetMaxMs(*options.max_ms);
+  else if (remaining == 0) backend.SetMaxMs(10000);
+  auto happened = [&] {
+    if (--remaining == 0 && !options.max_ms) backend.SetMaxMs(backend.Elapsed() + 10000);
+  };
+
+  const plat::TRect whole{0, 0, form->ClientWidth(), form->ClientHeight()};
+  for (const ScriptLine& l : script) {
+    plat::HeadlessBackend::Action a;
+    const ScriptAction& act = l.action;
+    switch (act.kind) {
+      case ScriptAction::Kind::Click:
+        a.event = plat::InputEvent{plat::InputEvent::Kind::MouseDown, act.x, act.y, act.button, {}};
+        a.call = happened;
+        break;
+      case ScriptAction::Kind::Expose:
+        a.event = plat::InputEvent{plat::InputEvent::Kind::Expose, 0, 0, plat::TMouseButton::mbLeft, whole};
+        a.call = happened;
+        break;
+      case ScriptAction::Kind::Close:
+        a.event = plat::InputEvent{plat::InputEvent::Kind::Close, 0, 0, plat::TMouseButton::mbLeft, {}};
+        a.call = happened;
+        break;
+      case ScriptAction::Kind::Shot:
+        a.call = [&, file = act.file] {
+          happened();
+          std::string why;
+          if (!WritePng(file, form->Framebuffer().data(), form->ClientWidth(), form->ClientHeight(), why))
+            err << "tamoril-replay: " << why << "\n";
+          trace.Event("shot", ",\"file\":" + JsonString(file));
+        };
+        break;
+    }
+    if (l.by_idle) backend.AtIdle(unsigned(std::min<std::uint64_t>(l.when, 0xFFFFFFFFu)), std::move(a));
+    else backend.At(l.when, std::move(a));
+  }
+
+  if (!app.Run()) err << "tamoril-replay: the window could not be shown\n";
+  trace.Event("end");
+  out.flush();
+  app.DestroyForm();
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FormMaker& make) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      out << kUsage << "\n";
+      return 0;
+    }
+  const auto options = ParseArguments(args, err);
+  if (!options) return 2;
+
+  std::vector<ScriptLine> script;
+  if (options->script_file) {
+    std::ifstream in(*options->script_file, std::ios::binary);
+    if (!in) {
+      err << "tamoril-replay: cannot read the script " << *options->script_file << "\n";
+      return 2;
+    }
+    std::vector<ScriptError> errors;
+    script = ParseScript(in, errors);
+    for (const auto& e : errors) err << *options->script_file << ":" << e.line << ": " << e.message << "\n";
+    if (!errors.empty()) return 2;
+  }
+
+  std::ofstream file;
+  if (options->trace_file) {
+    file.open(*options->trace_file, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      err << "tamoril-replay: cannot write the trace " << *options->trace_file << "\n";
+      return 2;
+    }
+  }
+  std::ostream& trace = options->trace_file ? static_cast<std::ostream&>(file) : out;
+  try {
+    Run(*options, script, trace, make, err);
+  } catch (const std::exception& e) {
+    trace.flush();
+    err << "tamoril-replay: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace replay

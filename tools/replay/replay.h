@@ -1,0 +1,82 @@
+// tamoril-replay: the game on the headless backend, driven by a script of input
+// against a virtual clock, writing a trace of what happens (JSON Lines). Any
+// reported game ("this deck, these clicks") can be played again exactly, and
+// outside tools can check the game from the trace.
+//
+//   tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]
+//
+// Script: one action a line, `#` starts a comment.
+//   at MS ACTION      the action happens in the first dispatch whose reading is MS or later
+//   idle N ACTION     during the first wait of the N-th idle call (or right after it returns)
+// ACTION: click X Y [left|right|middle] | expose | shot FILE | close
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Unit1.h"
+#include "platform/backend.h"
+
+namespace replay {
+
+struct ScriptAction {
+  enum class Kind { Click, Expose, Shot, Close };
+  Kind kind = Kind::Click;
+  int x = 0, y = 0;
+  plat::TMouseButton button = plat::TMouseButton::mbLeft;
+  std::string file;  // shot
+};
+
+struct ScriptLine {
+  bool by_idle = false;    // `idle N` (true) or `at MS` (false)
+  std::uint64_t when = 0;  // MS or N
+  ScriptAction action;
+  int line = 0;            // line number in the script, from 1
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+// Reads a whole script. Every malformed line gives one error with its number;
+// the lines are only usable when `errors` stays empty.
+std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors);
+
+// 52 comma-separated card codes, each of 0 to 51 once. Empty optional (and the
+// reason in `error`) when the list is anything else.
+std::optional<std::vector<std::int32_t>> ParseDeck(const std::string& list, std::string& error);
+
+struct Options {
+  std::optional<std::string> script_file;
+  std::optional<std::string> trace_file;  // standard output when empty
+  std::uint32_t time_of_day_ms = 0;
+  std::vector<std::vector<std::int32_t>> decks;
+  std::optional<std::uint64_t> max_ms;
+};
+
+// Reads the command line (without the program name). On a usage error says why
+// on `err` and returns nothing.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::ostream& err);
+
+// Builds the main window on `app`; `prepare` must run on the new window before
+// its creation handler does (it installs the replay's hooks).
+using FormMaker = std::function<TForm1*(plat::TApplication& app, const std::function<void(TForm1&)>& prepare)>;
+// The real window, from the store built into the program.
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare);
+
+// Plays the script (already checked) and writes the trace to `trace`.
+void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& trace, const FormMaker& make,
+         std::ostream& err);
+
+// The whole tool: arguments, script, replay. Returns the exit status: 0 after a
+// replay, 2 (nothing run) on a bad argument, an unreadable script or a malformed
+// line. `out` is where the trace goes without --trace.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const FormMaker& make = MakeStoredForm);
+
+}  // namespace replay
