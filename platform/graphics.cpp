@@ -37,7 +37,29 @@ void TBitmap::SetPixels(int w, int h, std::vector<std::uint32_t> px) {
   if (OnChange) OnChange();
 }
 
+namespace {
+// Checks the headers of an uncompressed BMP file: a damaged header must not make
+// the decoder allocate a picture larger than the file can hold.
+void CheckBmpHeader(const std::uint8_t* d, std::size_t size) {
+  auto u32 = [d](std::size_t at) {
+    return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
+           std::uint32_t(d[at + 3]) << 24;
+  };
+  if (!d || size < 54 || d[0] != 'B' || d[1] != 'M') throw std::runtime_error("not a BMP file");
+  if (u32(14) < 40) throw std::runtime_error("BMP information header too short");
+  const std::int64_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
+  const unsigned bpp = unsigned(d[28]) | unsigned(d[29]) << 8;
+  if (w <= 0 || w > 32768 || h == 0 || h < -32768 || h > 32768) throw std::runtime_error("BMP size out of range");
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) throw std::runtime_error("BMP bit depth not supported");
+  if (u32(30) != 0) throw std::runtime_error("compressed BMP not supported");
+  const std::uint64_t stride = (std::uint64_t(w) * bpp + 31) / 32 * 4;
+  if (std::uint64_t(u32(10)) + stride * std::uint64_t(h < 0 ? -h : h) > size)
+    throw std::runtime_error("BMP pixel data runs past the end of the file");
+}
+}  // namespace
+
 void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size) {
+  CheckBmpHeader(data, size);
   // The BMP decoder is SDL's; it reads the 4-, 8- and 24-bit uncompressed files we store.
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
