@@ -352,13 +352,26 @@ def build_text_strip(name, spec, fw, fh, ncolors, bpp=8):
 
 
 def build_marupeke():
+    """Frame 0 a circle, frame 1 a cross, white with the lettering's shadow."""
     w = 28
-    maru = svg_doc(w, w, '<circle cx="14" cy="14" r="9.5" fill="none" stroke="#fff" '
-                         'stroke-width="4.2"/>')
-    peke = svg_doc(w, w, '<path d="M6.5,6.5 L21.5,21.5 M21.5,6.5 L6.5,21.5" stroke="#fff" '
-                         'stroke-width="4.4" stroke-linecap="round"/>')
-    alphas = hstack([coverage(maru, w, w), coverage(peke, w, w)])
-    pal, idx = levels_strip(alphas, 66)
+    shapes = [
+        '<circle cx="%s" cy="%s" r="9.5" fill="none" stroke="#fff" stroke-width="%s"/>',
+        '<path d="M6.5,6.5 L21.5,21.5 M21.5,6.5 L6.5,21.5" stroke="#fff" stroke-width="%s" '
+        'stroke-linecap="round" transform="translate(%s %s)"/>',
+    ]
+    sh = lettering()["mark"]["shadow"]
+
+    def draw(i, dx, dy, grow):
+        if i == 0:
+            body = shapes[0] % (13.5 + dx, 13.5 + dy, 4.2 + grow)
+        else:
+            body = shapes[1] % (4.4 + grow, dx - 0.5, dy - 0.5)
+        return coverage(svg_doc(w, w, body), w, w)
+    alphas = hstack([draw(i, 0, 0, 0) for i in range(2)])
+    shadows = hstack([draw(i, sh["dx"], sh["dy"], sh["grow"]) for i in range(2)])
+    rgb = np.rint(composite(alphas, shadows, sh["colour"])).astype(np.uint8)
+    rgb[(alphas == 0) & (shadows == 0)] = WINDOW
+    pal, idx = quantize256(rgb, ncolors=66)
     check_bg_corners(idx, w)
     save_indexed("marupeke.bmp", pal, idx, 8, 66)
 
