@@ -11,8 +11,8 @@ A second run writes byte-identical files.
 """
 import io
 import json
+import math
 import os
-import re
 import struct
 import subprocess
 import sys
@@ -407,7 +407,6 @@ COIN = {
 
 
 def coin_frame(k, emblems):
-    import math
     theta = math.radians(18 * k)
     c, s = math.cos(theta), math.sin(theta)
     R, T = 8.6, 2.4            # radius and thickness of the coin
@@ -427,8 +426,6 @@ def coin_frame(k, emblems):
     ol = hexc(COIN["outline"])
     # the rim band between the two faces, outlined
     x0, x1 = min(fx, bx), max(fx, bx)
-    band = ('<path d="M%.3f,%.3f A%.3f,%.3f 0 0 %d %.3f,%.3f L%.3f,%.3f '
-            'A%.3f,%.3f 0 0 %d %.3f,%.3f Z"/>')
     if k == 5:
         body.append('<rect x="%.2f" y="%.2f" width="%.2f" height="%.2f" rx="1.3" fill="%s" '
                     'stroke="%s" stroke-width="1"/>'
