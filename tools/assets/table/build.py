@@ -119,7 +119,7 @@ SUITS = ["spade", "heart", "diamond", "club"]
 RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
 SUIT_INK = [K, RED, RED, K]
 # robe colours of the court figures, per suit: (A, B)
-ROBES = [(BLUE, RED), (RED, BLUE), (BLUE, YELLOW), (RED, NAVY)]
+ROBES = [(BLUE, RED), (RED, BLUE), (RED, NAVY), (NAVY, RED)]
 CW, CH = 53, 72
 # where the small suit sign stands in each court picture (map coordinates)
 COURT_SIGN = {"J": (22, 1), "Q": (21, 1), "K": (21, 1)}
