@@ -514,7 +514,21 @@ def build_icon():
     write_ico(os.path.join(OUT, "tamoril.ico"), idx)
 
 
+def check_fonts():
+    """The lettering needs IPAGothic and DejaVu Sans, the icon URW Gothic; a
+    silent fallback to another font would change the pictures, so a missing
+    font is an error."""
+    for family, expect in (("IPAGothic", "ipag.ttf"), ("DejaVu Sans:bold", "DejaVuSans-Bold"),
+                           ("URW Gothic:bold", "URWGothic-Demi")):
+        found = subprocess.run(["fc-match", "-f", "%{file}", family], capture_output=True,
+                               text=True).stdout
+        if expect not in os.path.basename(os.path.realpath(found)):
+            sys.exit("build.py: font %s not installed (fc-match gives %r); run "
+                     "tools/assets/install_deps.sh" % (family, found))
+
+
 def main():
+    check_fonts()
     os.makedirs(OUT, exist_ok=True)
     build_cards()
     build_ura()
