@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,17 +31,65 @@ SdlBackend::~SdlBackend() {
   if (impl_->video) SDL_Quit();
 }
 
+namespace {
+// While probing for a display or a sound device, the libraries below SDL
+// (Wayland, ALSA) print their own complaints to standard error; the player
+// should see only our one line. Standard error is sent to /dev/null meanwhile.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 bool SdlBackend::Init() {
   // Only video and audio: a joystick subsystem would turn SDL's blocking wait
   // into polling.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  int video;
+  {
+    QuietStderr quiet;
+    video = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (video != 0) {
     std::fprintf(stderr, "tamoril: no display available (%s)\n", SDL_GetError());
     return false;
   }
   impl_->video = true;
+  // With no X11 or Wayland display, SDL 2.26 falls back to its invisible
+  // offscreen driver, and the game would play on where nobody can see it. The
+  // invisible drivers count only when asked for by name (as tests do).
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!chosen || !*chosen) && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "tamoril: no display available (no X11 or Wayland display found)\n");
+    return false;
+  }
   if (!options_.mute) {
     auto audio = std::make_unique<SdlAudio>();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open()) {
+    bool opened;
+    {
+      QuietStderr quiet;
+      opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open();
+    }
+    if (opened) {
       impl_->audio = std::move(audio);
     } else {
       std::fprintf(stderr, "tamoril: no audio device available, playing silently\n");
@@ -59,7 +110,7 @@ SDL_Surface* IconSurface(const std::vector<std::uint8_t>& ico) {
   };
   const std::uint32_t size = u32(6 + 8), offset = u32(6 + 12);
   if (offset + std::uint64_t(size) > ico.size() || size < 40) return nullptr;
-  std::vector<std::uint8_t> bmp(14 + size);
+  std::vector<std::uint8_t> bmp(14 + std::size_t(size));
   std::memcpy(bmp.data() + 14, ico.data() + offset, size);
   std::uint8_t* info = bmp.data() + 14;
   std::int32_t h;

@@ -1,0 +1,81 @@
+#!/bin/sh
+# The command line of the game, run with no display at all: --help and
+# --version answer without one; a bad argument or scale is refused with one line
+# of usage and exit status 2 before any window is tried; good arguments reach
+# the window, and without a display the game says so in one line and fails.
+#
+# usage: check_cli.sh TAMORIL VERSION
+set -u
+
+exe=$1 version=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamoril-cli.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: tamoril $args: $*"
+  failures=$((failures + 1))
+}
+
+# expected status | what the output must be | arguments (shell words)
+cases='
+0|help|--help
+0|help|-h
+0|version|--version
+2|usage|--bogus
+2|usage|-x
+2|usage|--scale 0
+2|usage|--scale 5
+2|usage|--scale x
+2|usage|--scale 22
+2|usage|--scale -1
+2|usage|--scale
+2|usage|--scale=
+2|usage|--scale=9
+2|usage|--mute --mute=yes
+2|usage|--mute extra
+1|display|
+1|display|--mute
+1|display|--scale 4
+1|display|--scale=1 --mute
+'
+
+echo "$cases" | while IFS='|' read -r want kind args; do
+  [ -n "$want" ] || continue
+  eval "set -- $args"
+  # No display of any kind. The time limit only stops a game that opened an
+  # invisible window instead of failing.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$exe" "$@" >"$work/out" 2>"$work/err"
+  got=$?
+  lines=$(wc -l <"$work/err")
+  if [ "$got" = 124 ]; then
+    fail "did not exit within 30 s"
+  elif [ "$got" != "$want" ]; then
+    fail "exit status $got, expected $want"
+  fi
+  case $kind in
+    help)
+      grep -q '^usage: tamoril ' "$work/out" || fail "no usage line in the help"
+      grep -q -- '--scale N' "$work/out" && grep -q -- '--mute' "$work/out" || fail "the help does not name --scale N and --mute"
+      [ "$lines" = 0 ] || fail "writes to standard error"
+      ;;
+    version)
+      [ "$(cat "$work/out")" = "tamoril $version" ] || fail "says '$(cat "$work/out")', expected 'tamoril $version'"
+      [ "$lines" = 0 ] || fail "writes to standard error"
+      ;;
+    usage)
+      [ "$lines" = 1 ] || fail "$lines lines on standard error, expected one"
+      grep -q 'usage: tamoril ' "$work/err" || fail "the error line carries no usage"
+      [ ! -s "$work/out" ] || fail "writes to standard output"
+      ;;
+    display)
+      [ "$lines" = 1 ] || fail "$lines lines on standard error, expected one"
+      grep -q 'display' "$work/err" || fail "the error line does not name the missing display"
+      [ ! -s "$work/out" ] || fail "writes to standard output"
+      ;;
+  esac
+  if [ "$failures" -ne 0 ]; then
+    sed 's/^/  stderr: /' "$work/err"
+    exit 1
+  fi
+done

@@ -1,0 +1,164 @@
+// The scaled SDL window: at scale N the 632 x 453 picture fills a window N times
+// larger with every game pixel an N x N block, and a press anywhere in a block
+// reaches the game as that game pixel, so every hit box stays where it was.
+// Runs on SDL's dummy video driver: a real window surface, no screen needed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl_backend.h"
+
+namespace {
+
+constexpr int kWidth = 632, kHeight = 453;
+
+// A backend with its window open on the dummy driver, and that window.
+struct ScaledWindow {
+  explicit ScaledWindow(int scale) : backend(plat::SdlBackend::Options{scale, /*mute=*/true}) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ok = backend.Init();
+    if (!ok) return;
+    plat::WindowSpec spec;
+    spec.caption = "Tamoril";
+    spec.client_width = kWidth;
+    spec.client_height = kHeight;
+    ok = backend.OpenWindow(spec);
+    // The backend keeps its window to itself; find the one window SDL has.
+    for (Uint32 id = 1; ok && id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ok = ok && window;
+    // Drop what opening the window queued (shown, exposed).
+    plat::InputEvent e;
+    while (ok && backend.PollEvent(e)) {
+    }
+  }
+
+  void Press(int x, int y, Uint8 button, Uint32 type = SDL_MOUSEBUTTONDOWN) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.button.windowID = SDL_GetWindowID(window);
+    ev.button.which = 0;
+    ev.button.button = button;
+    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = x;
+    ev.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+
+  // The next mouse press the game would see.
+  bool NextPress(plat::InputEvent& press) {
+    plat::InputEvent e;
+    while (backend.PollEvent(e))
+      if (e.kind == plat::InputEvent::Kind::MouseDown) {
+        press = e;
+        return true;
+      }
+    return false;
+  }
+
+  std::uint32_t ScreenPixel(int x, int y) {
+    SDL_Surface* surf = SDL_GetWindowSurface(window);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
+                                                             std::size_t(y) * surf->pitch);
+    return row[x] & 0xFFFFFF;
+  }
+
+  plat::SdlBackend backend;
+  SDL_Window* window = nullptr;
+  bool ok = false;
+};
+
+// A picture in which every game pixel has its own colour.
+std::uint32_t Pattern(int x, int y, std::uint32_t salt) { return (std::uint32_t(x) << 9 | std::uint32_t(y)) ^ salt; }
+std::vector<std::uint32_t> Picture(std::uint32_t salt) {
+  std::vector<std::uint32_t> fb(std::size_t(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) fb[std::size_t(y) * kWidth + x] = Pattern(x, y, salt);
+  return fb;
+}
+
+class SdlScale : public ::testing::TestWithParam<int> {};
+
+TEST_P(SdlScale, WindowIsTheClientAreaTimesTheScale) {
+  const int n = GetParam();
+  ScaledWindow w(n);
+  ASSERT_TRUE(w.ok);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w.window, &width, &height);
+  EXPECT_EQ(width, kWidth * n);
+  EXPECT_EQ(height, kHeight * n);
+  EXPECT_FALSE(SDL_GetWindowFlags(w.window) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_P(SdlScale, PressesAnywhereInABlockReachTheGameAsItsPixel) {
+  const int n = GetParam();
+  ScaledWindow w(n);
+  ASSERT_TRUE(w.ok);
+  struct Case {
+    int x, y;  // game pixel
+    Uint8 button;
+    plat::TMouseButton expected;
+  };
+  const Case cases[] = {
+      {0, 0, SDL_BUTTON_LEFT, plat::TMouseButton::mbLeft},
+      {412, 331, SDL_BUTTON_LEFT, plat::TMouseButton::mbLeft},  // a card of the player's hand
+      {631, 452, SDL_BUTTON_RIGHT, plat::TMouseButton::mbRight},
+      {1, 1, SDL_BUTTON_MIDDLE, plat::TMouseButton::mbMiddle},
+  };
+  for (const Case& c : cases) {
+    // The block's top-left and bottom-right screen pixels, and one in between.
+    for (const int d : {0, n / 2, n - 1}) {
+      SCOPED_TRACE(testing::Message() << "scale " << n << ", game (" << c.x << ", " << c.y << "), offset " << d);
+      // A release must not count as a press.
+      w.Press(c.x * n + d, c.y * n + d, c.button, SDL_MOUSEBUTTONUP);
+      w.Press(c.x * n + d, c.y * n + d, c.button);
+      plat::InputEvent press;
+      ASSERT_TRUE(w.NextPress(press));
+      EXPECT_EQ(press.x, c.x);
+      EXPECT_EQ(press.y, c.y);
+      EXPECT_EQ(press.button, c.expected);
+      EXPECT_FALSE(w.NextPress(press)) << "one press reached the game twice";
+    }
+  }
+}
+
+TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
+  const int n = GetParam();
+  ScaledWindow w(n);
+  ASSERT_TRUE(w.ok);
+  const std::vector<std::uint32_t> first = Picture(0), second = Picture(0x5A5A5A);
+  w.backend.Present(first.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  SDL_Surface* surf = SDL_GetWindowSurface(w.window);
+  ASSERT_EQ(surf->format->BytesPerPixel, 4);
+  ASSERT_EQ(surf->w, kWidth * n);
+  ASSERT_EQ(surf->h, kHeight * n);
+
+  // Only the changed part is copied, clipped to the picture: the rest of the
+  // window keeps the first picture.
+  const plat::TRect changes[] = {{100, 50, 140, 90}, {600, 440, kWidth, kHeight}, {620, -5, 700, 10}};
+  for (const plat::TRect& r : changes) w.backend.Present(second.data(), kWidth, kHeight, r);
+  auto changed = [&](int x, int y) {
+    for (const plat::TRect& r : changes)
+      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+    return false;
+  };
+
+  int wrong = 0;
+  for (int sy = 0; sy < kHeight * n; ++sy)
+    for (int sx = 0; sx < kWidth * n; ++sx) {
+      const int x = sx / n, y = sy / n;
+      const std::uint32_t want = Pattern(x, y, changed(x, y) ? 0x5A5A5A : 0);
+      if (w.ScreenPixel(sx, sy) != want && ++wrong <= 5)
+        ADD_FAILURE() << "scale " << n << ": screen (" << sx << ", " << sy << ") shows " << std::hex
+                      << w.ScreenPixel(sx, sy) << ", game pixel (" << std::dec << x << ", " << y << ") is "
+                      << std::hex << want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SdlScale, ::testing::Values(1, 2, 3, 4),
+                         [](const testing::TestParamInfo<int>& i) { return "x" + std::to_string(i.param); });
+
+}  // namespace
