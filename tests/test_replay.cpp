@@ -1,0 +1,479 @@
+// tamoril-replay: script and argument errors, the virtual clock, the trace, and
+// whole rounds of the real window (the embedded store) played from a script.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/Cards.h"
+#include "platform/headless_backend.h"
+#include "platform/random.h"
+#include "replay.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string TempPath(const std::string& name) { return testing::TempDir() + "tamoril_replay_" + name; }
+
+// Runs the tool in-process with `script` (when given) as its script file.
+Outcome Replay(std::vector<std::string> args, const std::string* script = nullptr) {
+  if (script) {
+    const std::string path = TempPath("script.txt");
+    std::ofstream(path, std::ios::binary) << *script;
+    args.insert(args.begin(), {"--script", path});
+  }
+  std::ostringstream out, err;
+  Outcome o;
+  o.status = replay::Main(args, out, err);
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+Outcome ReplayScript(const std::string& script, std::vector<std::string> args = {}) {
+  return Replay(std::move(args), &script);
+}
+
+// One line of the trace, read back.
+struct Ev {
+  std::uint64_t ms = 0;
+  std::string ev, line;
+  std::vector<std::int32_t> state;
+  std::string Field(const std::string& key) const {
+    const std::string k = "\"" + key + "\":";
+    const auto p = line.find(k);
+    if (p == std::string::npos) return "";
+    auto b = p + k.size();
+    auto e = line.find_first_of(",}", b);
+    std::string v = line.substr(b, e - b);
+    if (!v.empty() && v.front() == '"') v = v.substr(1, v.size() - 2);
+    return v;
+  }
+  int Int(const std::string& key) const { return std::stoi(Field(key)); }
+  std::int32_t At(std::size_t i) const { return state.at(i); }
+};
+
+std::vector<Ev> Parse(const std::string& trace) {
+  std::vector<Ev> evs;
+  std::istringstream in(trace);
+  std::string line;
+  while (std::getline(in, line)) {
+    Ev e;
+    e.line = line;
+    EXPECT_EQ(line.rfind("{\"ms\":", 0), 0u) << line;
+    EXPECT_EQ(line.back(), '}') << line;
+    e.ms = std::stoull(e.Field("ms"));
+    e.ev = e.Field("ev");
+    if (const auto p = line.find("\"state\":["); p != std::string::npos) {
+      std::istringstream s(line.substr(p + 9, line.find(']', p) - p - 9));
+      std::string n;
+      while (std::getline(s, n, ',')) e.state.push_back(std::stoi(n));
+      EXPECT_EQ(e.state.size(), 100u) << line;
+    }
+    evs.push_back(std::move(e));
+  }
+  return evs;
+}
+
+std::vector<Ev> Only(const std::vector<Ev>& evs, const std::string& kind) {
+  std::vector<Ev> r;
+  std::copy_if(evs.begin(), evs.end(), std::back_inserter(r), [&](const Ev& e) { return e.ev == kind; });
+  return r;
+}
+
+const Ev* FindIdle(const std::vector<Ev>& evs, int n) {
+  for (auto& e : evs)
+    if (e.ev == "idle" && e.Int("n") == n) return &e;
+  return nullptr;
+}
+
+std::string DeckList(const std::vector<std::int32_t>& d) {
+  std::string s;
+  for (auto c : d) s += (s.empty() ? "" : ",") + std::to_string(c);
+  return s;
+}
+
+std::vector<std::int32_t> ReversedDeck() {
+  std::vector<std::int32_t> d(52);
+  std::iota(d.rbegin(), d.rend(), 0);
+  return d;
+}
+
+// Index of the game state elements the tests read.
+constexpr std::size_t kPhase = 62, kNextCard = 73, kCpuCoins = 77, kCpuBet = 78, kPlayerCoins = 79,
+                      kPlayerBet = 80;
+
+// A PNG file read back as 0x00RRGGBB words.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+  std::uint32_t At(int x, int y) const { return px[std::size_t(y) * w + x]; }
+};
+Picture ReadPng(const std::string& path) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  Picture p;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return p;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return p;
+  p.w = int(img.width);
+  p.h = int(img.height);
+  for (std::size_t i = 0; i < buf.size(); i += 3) p.px.push_back(buf[i] << 16 | buf[i + 1] << 8 | buf[i + 2]);
+  return p;
+}
+
+constexpr std::uint32_t kWindowColour = 0xFF0080, kTitleColour = 0xF4A0BD, kFaceFrame = 0xFFB4D1;
+
+bool Uniform(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t c) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (p.At(x, y) != c) return false;
+  return true;
+}
+
+// One round, kept cards, showdown, next round: the times leave every animation
+// time to finish (a deal is 34 ticks of about 51 ms, a showdown 44).
+std::string RoundScript(const std::string& result_shot) {
+  return "# one round\n"
+         "at 1000 click 300 300        # the title: deal\n"
+         "at 4000 click 440 410        # keep all five cards (ante)\n"
+         "at 5000 click 500 410 right  # showdown\n"
+         "at 9000 shot " + result_shot + "\n"
+         "at 9500 click 440 410        # next round\n"
+         "at 12000 close\n";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- errors
+
+TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"at 10 click 1 2\nat 20 wave\n", 2, "unknown action 'wave'"},
+      {"# comment\n\nat\n", 3, "missing the time"},
+      {"at 1.5 close\n", 1, "'1.5' is not a whole number"},
+      {"at -3 close\n", 1, "'-3' is not a whole number"},
+      {"at 10\n", 1, "missing the action"},
+      {"idle x click 1 2\n", 1, "'x' is not a whole number"},
+      {"idle 0 close\n", 1, "count from 1"},
+      {"at 10 click 5\n", 1, "click needs X and Y"},
+      {"at 10 click 5 y\n", 1, "click Y 'y'"},
+      {"at 10 click 5 6 double\n", 1, "unknown button 'double'"},
+      {"at 10 click 5 6 left 7\n", 1, "unexpected '7'"},
+      {"at 10 expose now\n", 1, "unexpected 'now'"},
+      {"at 10 shot\n", 1, "shot needs a file name"},
+      {"at 10 shot # no name\n", 1, "shot needs a file name"},
+      {"when 10 close\n", 1, "not 'when'"},
+      {"at 99999999999999999999999 close\n", 1, "not a whole number"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = ReplayScript(c.script);
+    EXPECT_EQ(o.status, 2) << c.script;
+    EXPECT_NE(o.err.find("script.txt:" + std::to_string(c.line) + ": "), std::string::npos) << c.script << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.script << o.err;
+    EXPECT_EQ(o.out, "") << "nothing ran for " << c.script;
+  }
+  // Every bad line is reported, not only the first.
+  const Outcome o = ReplayScript("at 1 click 2 3\nat x close\nidle 2 close\nidle 1 jump\n");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("script.txt:2:"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("script.txt:4:"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("script.txt:1:"), std::string::npos) << o.err;
+}
+
+TEST(ReplayScript, ReadsActionsButtonsCommentsAndFileNames) {
+  std::istringstream in(
+      "# title\n"
+      "  at 0 click 10 20\t# left by default\n"
+      "idle 3 click -5 7 middle\n"
+      "\n"
+      "at 250 shot my shots/a.png  # a name with a space\n"
+      "at 250 expose\n"
+      "idle 12 close\n");
+  std::vector<replay::ScriptError> errors;
+  const auto lines = replay::ParseScript(in, errors);
+  ASSERT_TRUE(errors.empty());
+  ASSERT_EQ(lines.size(), 5u);
+  using K = replay::ScriptAction::Kind;
+  EXPECT_FALSE(lines[0].by_idle);
+  EXPECT_EQ(lines[0].when, 0u);
+  EXPECT_EQ(lines[0].action.kind, K::Click);
+  EXPECT_EQ(lines[0].action.button, plat::TMouseButton::mbLeft);
+  EXPECT_EQ(lines[0].line, 2);
+  EXPECT_TRUE(lines[1].by_idle);
+  EXPECT_EQ(lines[1].when, 3u);
+  EXPECT_EQ(lines[1].action.x, -5);
+  EXPECT_EQ(lines[1].action.y, 7);
+  EXPECT_EQ(lines[1].action.button, plat::TMouseButton::mbMiddle);
+  EXPECT_EQ(lines[2].action.kind, K::Shot);
+  EXPECT_EQ(lines[2].action.file, "my shots/a.png");
+  EXPECT_EQ(lines[3].action.kind, K::Expose);
+  EXPECT_EQ(lines[4].action.kind, K::Close);
+  EXPECT_EQ(lines[4].line, 7);
+}
+
+TEST(ReplayArguments, BadArgumentsStopBeforeAnythingRuns) {
+  auto deck = ReversedDeck();
+  auto short_deck = deck;
+  short_deck.pop_back();
+  auto twice = deck;
+  twice[0] = twice[1];
+  auto out_of_range = deck;
+  out_of_range[0] = 52;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--script", TempPath("does-not-exist.txt")},
+      {"--deck", DeckList(short_deck)},
+      {"--deck", DeckList(deck), "--deck", DeckList(twice)},
+      {"--deck", DeckList(out_of_range)},
+      {"--deck", DeckList(deck) + ",x"},
+      {"--time-of-day", "86400000"},
+      {"--time-of-day", "noon"},
+      {"--max-ms", "-1"},
+      {"--max-ms"},
+      {"--speed", "2"},
+  };
+  for (const auto& args : cases) {
+    const Outcome o = Replay(args);
+    EXPECT_EQ(o.status, 2) << args[0];
+    EXPECT_EQ(o.out, "") << args[0];
+    EXPECT_NE(o.err, "") << args[0];
+  }
+  const Outcome o = Replay({"--deck", DeckList(deck), "--deck=" + DeckList(twice)});
+  EXPECT_NE(o.err.find("--deck number 2"), std::string::npos) << o.err;
+}
+
+// ---------------------------------------------------------------- the virtual clock
+
+// The first idle call shows the title: waits of 100 and 160 ms (readings 0 to 101
+// and 101 to 262), then the blink wait of 800 ms from 262, which ends at the
+// first reading past 1062, that is 1063.
+TEST(ReplayTime, AnActionHappensAtTheFirstDispatchAtOrPastItsMoment) {
+  {
+    // Due exactly one past the end of the blink wait: still inside it, so the
+    // same idle call goes on into the round (a 50 ms frame wait: 1063 to 1114).
+    const auto evs = Parse(ReplayScript("at 1063 click 300 300\nat 1063 close\n").out);
+    const auto clicks = Only(evs, "click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].ms, 1063u);
+    EXPECT_EQ(clicks[0].At(kPhase), 2);
+    const Ev* idle1 = FindIdle(evs, 1);
+    ASSERT_NE(idle1, nullptr);
+    EXPECT_EQ(idle1->ms, 1114u);
+    EXPECT_EQ(idle1->At(kPhase), 2);
+  }
+  {
+    // One millisecond later: the first idle call has returned on the title.
+    const auto evs = Parse(ReplayScript("at 1064 click 300 300\nat 1064 close\n").out);
+    const Ev* idle1 = FindIdle(evs, 1);
+    ASSERT_NE(idle1, nullptr);
+    EXPECT_EQ(idle1->ms, 1063u);
+    EXPECT_EQ(idle1->At(kPhase), 1);
+    const auto clicks = Only(evs, "click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].ms, 1064u) << "the wait blocked until the action's moment";
+  }
+  {
+    // Inside the logo waits: the reading is the action's moment, not a wait's end.
+    const auto evs = Parse(ReplayScript("at 150 click 300 300 right\nat 150 close\n").out);
+    const auto clicks = Only(evs, "click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].ms, 150u);
+    EXPECT_EQ(clicks[0].Field("button"), "right");
+  }
+}
+
+TEST(ReplayTime, AnIdleActionHappensInTheFirstWaitOfItsCall) {
+  // Idle call 2 runs from 1063 to 1864; call 3 starts its blink wait at 1864, where
+  // the click starts a round: the blink wait ends at 2665, the frame wait at 2716.
+  const auto evs = Parse(ReplayScript("idle 3 click 300 300\nidle 3 shot " + TempPath("idle3.png") + "\n").out);
+  std::vector<std::string> order;
+  for (auto& e : evs)
+    if (e.ev == "click" || e.ev == "shot" || (e.ev == "idle" && e.Int("n") <= 3))
+      order.push_back(e.ev + (e.ev == "idle" ? e.Field("n") : "") + "@" + std::to_string(e.ms));
+  EXPECT_EQ(order, (std::vector<std::string>{"idle1@1063", "idle2@1864", "click@1864", "shot@1864", "idle3@2716"}));
+}
+
+TEST(ReplayTime, TheReplayEndsAtCloseOrWhenTimeRunsOut) {
+  struct Case {
+    std::string script;
+    std::vector<std::string> args;
+    std::uint64_t end_after, end_by;  // end in (after, by]
+  } cases[] = {
+      // A close during the blink wait: the wait and the idle call finish first.
+      {"at 500 close\n", {}, 1062, 1063},
+      // Without a script: 10 s, then the running blink wait ends.
+      {"", {}, 10000, 10000 + 801},
+      // 10 s after the last action; the game is in its 50 ms frame ticks by then.
+      {"at 1000 click 300 300\n", {}, 11000, 11000 + 52},
+      // --max-ms counts from the start, whatever the script still holds.
+      {"at 1000 click 300 300\nat 60000 close\n", {"--max-ms", "3000"}, 3000, 3000 + 52},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = ReplayScript(c.script, c.args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto evs = Parse(o.out);
+    ASSERT_FALSE(evs.empty());
+    EXPECT_EQ(evs.back().ev, "end");
+    EXPECT_EQ(Only(evs, "end").size(), 1u);
+    EXPECT_GT(evs.back().ms, c.end_after) << c.script;
+    EXPECT_LE(evs.back().ms, c.end_by) << c.script;
+    for (std::size_t i = 1; i < evs.size(); ++i) EXPECT_LE(evs[i - 1].ms, evs[i].ms) << "the counter never goes back";
+  }
+}
+
+// The clock itself, where the game cannot reach the case on its own.
+TEST(ReplayTime, SleepingJumpsToTheNextTimedActionWakesForIdleOnesAndEndsWithNone) {
+  using plat::HeadlessBackend;
+  std::vector<std::string> order;
+  auto note = [&](std::string s) { return HeadlessBackend::Action{std::nullopt, [&order, s] { order.push_back(s); }}; };
+  plat::InputEvent e;
+
+  HeadlessBackend b;
+  b.At(700, note("at700"));
+  EXPECT_TRUE(b.WaitEvent(std::nullopt));
+  EXPECT_EQ(b.Elapsed(), 700u) << "asleep, the counter jumps to the next timed action";
+  EXPECT_FALSE(b.PollEvent(e));
+  EXPECT_EQ(order, std::vector<std::string>{"at700"});
+
+  b.AtIdle(4, note("idle4"));
+  b.SetMaxMs(5000);
+  EXPECT_TRUE(b.WaitEvent(std::nullopt)) << "only an idle action left: wake at once";
+  EXPECT_EQ(b.Elapsed(), 700u);
+  b.IdleCall(4, true);
+  b.IdleCall(4, false);
+  EXPECT_FALSE(b.PollEvent(e));
+  EXPECT_FALSE(b.WaitEvent(std::nullopt)) << "nothing scripted left: the replay ends";
+  EXPECT_EQ(b.Elapsed(), 700u) << "without running on to the time limit";
+
+  // Idle actions come before timed ones that are due at the same dispatch.
+  HeadlessBackend c;
+  c.At(10, note("at10"));
+  c.AtIdle(1, note("idle1"));
+  EXPECT_TRUE(c.WaitEvent(20u));
+  EXPECT_EQ(c.Elapsed(), 10u) << "a wait blocks until the next timed action";
+  c.IdleCall(1, true);
+  EXPECT_FALSE(c.PollEvent(e));
+  EXPECT_EQ(order, (std::vector<std::string>{"at700", "idle4", "idle1", "at10"}));
+
+  // A timed action far ahead of the time limit: asleep, the counter stops just past the limit.
+  HeadlessBackend d;
+  d.SetMaxMs(300);
+  d.At(9000, note("late"));
+  EXPECT_TRUE(d.WaitEvent(std::nullopt));
+  EXPECT_EQ(d.Elapsed(), 301u);
+  ASSERT_TRUE(d.PollEvent(e));
+  EXPECT_EQ(e.kind, plat::InputEvent::Kind::Close);
+}
+
+// ---------------------------------------------------------------- traces of real games
+
+TEST(ReplayTrace, TheSameScriptDeckAndTimeOfDayGiveTheSameBytes) {
+  const std::string script = RoundScript(TempPath("same.png"));
+  const std::vector<std::string> args = {"--time-of-day", "45296789", "--deck", DeckList(ReversedDeck())};
+  const Outcome a = ReplayScript(script, args), b = ReplayScript(script, args);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_GT(a.out.size(), 10000u);
+  EXPECT_TRUE(a.out == b.out) << "two runs differ";
+  // The time of day seeds the later shuffles: another time, another trace.
+  const Outcome c = ReplayScript(script, {"--time-of-day", "45296790", "--deck", DeckList(ReversedDeck())});
+  EXPECT_NE(a.out, c.out);
+}
+
+TEST(ReplayTrace, DecksReplaceTheShufflesInOrderWithoutReseedOrDraw) {
+  std::vector<std::int32_t> first = ReversedDeck(), second(52);
+  std::iota(second.begin(), second.end(), 0);
+  std::swap(second[3], second[40]);
+  const std::string script = RoundScript(TempPath("deck.png"));
+
+  // Two decks: the window's first shuffle and the one of the next round.
+  auto evs = Parse(ReplayScript(script, {"--time-of-day", "1000", "--deck", DeckList(first), "--deck",
+                                         DeckList(second)}).out);
+  auto clicks = Only(evs, "click");
+  ASSERT_EQ(clicks.size(), 4u);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), clicks[0].state.begin())) << "the title click sees the deck";
+  EXPECT_EQ(clicks[0].At(kNextCard), 9);
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), clicks[3].state.begin())) << "the next round's deck";
+  EXPECT_EQ(clicks[3].At(kNextCard), 9);
+
+  // No reseed and no draw: the title's draws are the generator's first numbers from seed 0.
+  plat::TRandom fresh;
+  for (const Ev& r : Only(evs, "random")) {
+    if (r.ms >= clicks[0].ms) break;
+    EXPECT_EQ(r.Int("value"), fresh.Random(r.Int("n"))) << r.line;
+  }
+
+  // One deck: the next round's shuffle runs as usual, seeded by the time of day then.
+  evs = Parse(ReplayScript(script, {"--time-of-day", "1000", "--deck", DeckList(first)}).out);
+  clicks = Only(evs, "click");
+  ASSERT_EQ(clicks.size(), 4u);
+  std::int32_t expected[52];
+  plat::TRandom seeded;
+  seeded.Randomize(std::uint32_t(1000 + clicks[3].ms));
+  cards::Shuffle(expected, [&](std::int32_t n) { return seeded.Random(n); });
+  EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), clicks[3].state.begin()));
+}
+
+TEST(ReplayTrace, AScriptedRoundOnTheRealWindow) {
+  const std::string title_shot = TempPath("title.png"), deal_shot = TempPath("expose.png"),
+                    result_shot = TempPath("result.png");
+  std::filesystem::remove(result_shot);
+  const std::string script = "at 700 shot " + title_shot +
+                             "\n"
+                             "at 1500 expose  # during the deal: only the window colour comes back\n"
+                             "at 1501 shot " + deal_shot + "\n" + RoundScript(result_shot);
+  const Outcome o = ReplayScript(script, {"--time-of-day", "3600000"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const auto evs = Parse(o.out);
+
+  // The phases the idle calls saw, in order (repeats dropped).
+  std::vector<int> phases;
+  for (const Ev& e : Only(evs, "idle"))
+    if (phases.empty() || phases.back() != e.At(kPhase)) phases.push_back(e.At(kPhase));
+  EXPECT_EQ(phases, (std::vector<int>{2, 3, 4, 5, 2, 3})) << "the title click came inside the first idle call";
+
+  // Coins: 20 in all once the game has started, none negative.
+  for (const Ev& e : evs) {
+    if (e.state.empty() || e.At(kPhase) < 2) continue;
+    EXPECT_EQ(e.At(kCpuCoins) + e.At(kCpuBet) + e.At(kPlayerCoins) + e.At(kPlayerBet), 20) << e.line;
+  }
+  std::vector<std::string> clips;
+  for (const Ev& e : Only(evs, "play")) clips.push_back(e.Field("clip"));
+  for (const char* c : {"W_haifu", "W_bet", "W_shoubu"})
+    EXPECT_NE(std::find(clips.begin(), clips.end(), c), clips.end()) << c;
+  EXPECT_EQ(std::count_if(clips.begin(), clips.end(),
+                          [](const std::string& c) { return c.rfind("W_win", 0) == 0 || c.rfind("W_los", 0) == 0; }),
+            1);
+  EXPECT_EQ(Only(evs, "paint").size(), 2u) << "the first show and the expose";
+  EXPECT_EQ(Only(evs, "shot").size(), 3u);
+
+  const Picture title = ReadPng(title_shot);
+  ASSERT_EQ(title.w, 632);
+  ASSERT_EQ(title.h, 453);
+  EXPECT_TRUE(Uniform(title, 40, 80, 162, 117, kTitleColour) || Uniform(title, 500, 200, 622, 237, kTitleColour))
+      << "one prompt place shows the bare title";
+
+  const Picture dealing = ReadPng(deal_shot);
+  ASSERT_EQ(dealing.w, 632);
+  EXPECT_TRUE(Uniform(dealing, 0, 0, 631, 452, kWindowColour)) << "a repaint during the deal draws nothing";
+
+  const Picture result = ReadPng(result_shot);
+  ASSERT_EQ(result.w, 632);
+  EXPECT_EQ(result.At(61, 176), kFaceFrame);
+  EXPECT_EQ(result.At(5, 445), kWindowColour);
+  EXPECT_NE(result.At(300, 105), kWindowColour) << "the opponent's cards are shown";
+}
