@@ -473,14 +473,17 @@ def build_coin():
 def write_ico(path, idx):
     """One 32 x 32 image, 4 bits per pixel, standard palette, opaque."""
     h, w = idx.shape
-    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 4, 0, 0, 0, 0, 0, 0)
+    xor_size = ((w * 4 + 31) // 32) * 4 * h
+    mask_size = ((w + 31) // 32) * 4 * h
+    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 4, 0, xor_size + mask_size,
+                       0, 0, 0, 0)
     pal = b"".join(bytes((b, g, r, 0)) for (r, g, b) in STANDARD16)
     xor = bytearray()
     for y in range(h - 1, -1, -1):
         row = idx[y]
         for x in range(0, w, 2):
             xor.append((int(row[x]) << 4) | int(row[x + 1]))
-    mask = bytes(((w + 31) // 32) * 4 * h)
+    mask = bytes(mask_size)
     image = info + pal + bytes(xor) + mask
     header = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", w, h, 16, 0, 1, 4, len(image), 22)
