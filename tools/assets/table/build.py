@@ -213,7 +213,7 @@ def build_cards():
             # the half that is drawn upright and again turned upside down
             half = np.full((CH, CW), -1, dtype=int)
             glyph = maps["rank_" + rank]
-            gx = 1 if rank == "10" else 3
+            gx = 2 if rank == "10" else 3
             stamp(half, glyph, gx, 3, {"#": ink})
             stamp(half, maps["small_" + suit], 2, 12, {"#": ink})
             single = np.full((CH, CW), -1, dtype=int)
