@@ -53,7 +53,7 @@ def svg_doc(w, h, body, crisp=False, defs=""):
             '<defs>%s</defs>%s</svg>' % (SVG_NS, w, h, w, h, extra, defs, body))
 
 
-def coverage(svg, w, h):
+def coverage(svg):
     """Alpha coverage (0..1 floats) of an SVG drawn on a transparent ground."""
     return render_svg(svg)[:, :, 3].astype(np.float64) / 255.0
 
@@ -149,10 +149,6 @@ def stamp(canvas, rows, x, y, colours):
         for i, ch in enumerate(row):
             if ch in colours:
                 canvas[y + j, x + i] = colours[ch]
-
-
-def rot180(rows):
-    return [r[::-1] for r in rows[::-1]]
 
 
 def suit_paths():
@@ -306,7 +302,7 @@ def check_bg_corners(idx, fw):
 
 def text_layers(text, spec, fw, fh):
     """(lettering coverage, shadow coverage or None) of one frame."""
-    a = coverage(text_svg(fw, fh, text, spec), fw, fh)
+    a = coverage(text_svg(fw, fh, text, spec))
     if a[:, -3:].max() > 0.0:
         raise ValueError("%r does not fit %d px" % (text, fw))
     sh = spec.get("shadow")
@@ -316,7 +312,7 @@ def text_layers(text, spec, fw, fh):
     shadow["x"] = spec.get("x", 2) + sh["dx"]
     shadow["baseline"] = spec["baseline"] + sh["dy"]
     shadow["stroke"] = spec.get("stroke", 0) + sh.get("grow", 0)
-    return a, coverage(text_svg(fw, fh, text, shadow), fw, fh)
+    return a, coverage(text_svg(fw, fh, text, shadow))
 
 
 def composite(a, shadow, shadow_colour, fg=(255, 255, 255), bg=WINDOW):
@@ -366,7 +362,7 @@ def build_marupeke():
             body = shapes[0] % (13.5 + dx, 13.5 + dy, 4.2 + grow)
         else:
             body = shapes[1] % (4.4 + grow, dx - 0.5, dy - 0.5)
-        return coverage(svg_doc(w, w, body), w, w)
+        return coverage(svg_doc(w, w, body))
     alphas = hstack([draw(i, 0, 0, 0) for i in range(2)])
     shadows = hstack([draw(i, sh["dx"], sh["dy"], sh["grow"]) for i in range(2)])
     rgb = np.rint(composite(alphas, shadows, sh["colour"])).astype(np.uint8)
