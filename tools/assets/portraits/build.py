@@ -46,6 +46,21 @@ PROMPT_PLACES = [(40, 80), (500, 200)]
 PROMPT_SIZE = (123, 38)
 
 
+# The fonts the drawings use, as fontconfig patterns with the family and style
+# they must resolve to: a silent fallback would change the pictures.
+FONTS = [("IPAGothic", "IPAGothic", None), ("DejaVu Sans:bold", "DejaVu Sans", "Bold")]
+
+
+def check_fonts():
+    for pattern, family, style in FONTS:
+        got = subprocess.run(["fc-match", "-f", "%{family}|%{style}", pattern], check=True,
+                             stdout=subprocess.PIPE, text=True).stdout
+        fams, _, styles = got.partition("|")
+        if family not in fams.split(",") or (style and style not in styles.split(",")):
+            raise SystemExit("build.py: font %r not installed (fc-match gives %r); "
+                             "run tools/assets/install_deps.sh" % (pattern, got))
+
+
 def render(name, width, height):
     """Renders an SVG source to an RGB numpy array of exactly width x height."""
     png = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png",
@@ -154,6 +169,7 @@ def build_jpeg(svg, name, quality):
 
 
 def main():
+    check_fonts()
     os.makedirs(OUT, exist_ok=True)
     build_kao()
     build_start()
