@@ -17,7 +17,8 @@ constexpr int kWidth = 632, kHeight = 453;
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow {
   explicit ScaledWindow(int scale) : backend(plat::SdlBackend::Options{scale, /*mute=*/true}) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // The dummy driver even when the environment names another one.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ok = backend.Init();
     if (!ok) return;
     plat::WindowSpec spec;
