@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "assets/store_data.h"
+#include "game/Unit1.h"
+#include "platform/headless_backend.h"
 #include "platform/graphics.h"
 #include "platform/jpeg.h"
 #include "platform/sdl_audio.h"
@@ -410,5 +412,60 @@ TEST(Catalogue, ClipsHaveTheirChunkLayoutsAndPlay) {
     const auto& clip = audio.Prepare(w.data(), w.size());
     EXPECT_TRUE(clip.playable);
     EXPECT_EQ(clip.source_bytes, n);
+  }
+}
+
+TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
+  plat::HeadlessBackend backend;
+  plat::TApplication app(backend);
+  TForm1* f = app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Name, "Form1");
+  EXPECT_EQ(f->Caption, "Tamoril");
+  EXPECT_EQ(f->ClientWidth(), 632);
+  EXPECT_EQ(f->ClientHeight(), 453);
+  EXPECT_EQ(f->Color, plat::TColor(8388863));
+  EXPECT_EQ(f->FontName, "ＭＳ Ｐゴシック");
+  EXPECT_EQ(f->Icon.size(), 766u);
+  EXPECT_EQ(f->Components().size(), 42u);
+  for (plat::TImage* image : {f->Image1, f->Image2}) {
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->Visible());
+    EXPECT_FALSE(image->Enabled);
+    EXPECT_EQ(image->Picture.Width(), 632);
+    EXPECT_EQ(image->Picture.Height(), 453);
+  }
+  ASSERT_TRUE(f->ApplicationEvents1);
+  EXPECT_TRUE(f->ApplicationEvents1->OnIdle);
+  EXPECT_TRUE(f->OnPaint);
+  EXPECT_TRUE(f->OnMouseDown);
+  // Every strip divided as stored (the bitmap first, then NumImages).
+  const std::map<std::string, TBitmapList*> strips = {
+      {"card_g", f->card_g}, {"start", f->start},     {"coin", f->coin},         {"player", f->player},
+      {"mark", f->mark},     {"num", f->num},         {"yaku_logo", f->yaku_logo}, {"logo1a", f->logo1a},
+      {"logo1b", f->logo1b}, {"logo2a", f->logo2a},   {"logo2b", f->logo2b},     {"clickA", f->clickA},
+      {"clickB", f->clickB}, {"ura", f->ura},         {"kao", f->kao},           {"button", f->button},
+      {"marupeke", f->marupeke}};
+  for (const StripSpec& s : kStrips) {
+    SCOPED_TRACE(s.name);
+    TBitmapList* strip = strips.at(s.name);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->NumImages(), s.frames);
+    EXPECT_EQ(strip->Width(), s.frame_w);
+    EXPECT_EQ(strip->Height(), s.h);
+  }
+  const std::map<std::string, TWavePlayer*> players = {
+      {"W_start1", f->W_start1}, {"W_start2", f->W_start2}, {"W_haifu", f->W_haifu},
+      {"W_narabi", f->W_narabi}, {"W_bet", f->W_bet},       {"W_shoubu", f->W_shoubu},
+      {"W_win1", f->W_win1},     {"W_win2", f->W_win2},     {"W_win3", f->W_win3},
+      {"W_los1", f->W_los1},     {"W_los2", f->W_los2},     {"W_los3", f->W_los3},
+      {"W_oriru1", f->W_oriru1}, {"W_oriru2", f->W_oriru2}, {"W_oriru3", f->W_oriru3},
+      {"W_uwanose1", f->W_uwanose1}, {"W_uwanose2", f->W_uwanose2}, {"W_uwanose3", f->W_uwanose3},
+      {"W_end1", f->W_end1},     {"W_end2", f->W_end2},     {"W_fin1", f->W_fin1},
+      {"W_fin2", f->W_fin2}};
+  for (const ClipSpec& s : kClips) {
+    TWavePlayer* p = players.at(s.name);
+    ASSERT_TRUE(p) << s.name;
+    EXPECT_EQ(p->Wave().Size(), Property(*Component(s.name), "Wave.Data")->AsBytes().size()) << s.name;
   }
 }
