@@ -22,3 +22,12 @@ foreach(t test_wave test_catalogue)
     target_link_libraries(${t} PRIVATE tamoril_sdl)
   endif()
 endforeach()
+
+# mkstore names the file and line of what it cannot read, and makes no store.
+add_test(NAME mkstore.BadValueNamesTheLine
+         COMMAND mkstore ${tests_dir}/data/mkstore_bad_value.txt ${CMAKE_CURRENT_BINARY_DIR}/bad_value.store)
+set_tests_properties(mkstore.BadValueNamesTheLine PROPERTIES PASS_REGULAR_EXPRESSION "mkstore_bad_value.txt:4: ")
+add_test(NAME mkstore.MissingFileNamesTheLine
+         COMMAND mkstore ${tests_dir}/data/mkstore_missing_file.txt ${CMAKE_CURRENT_BINARY_DIR}/missing.store)
+set_tests_properties(mkstore.MissingFileNamesTheLine PROPERTIES
+                     PASS_REGULAR_EXPRESSION "mkstore_missing_file.txt:4: cannot read .*no_such_clip.wav")
