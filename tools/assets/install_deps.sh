@@ -4,7 +4,7 @@
 # and Python's imaging library for Debian's own python3. Building the game does not
 # need any of these: the generated files are committed.
 set -euo pipefail
-pkgs=(librsvg2-bin fonts-ipafont-gothic espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
+pkgs=(librsvg2-bin fonts-ipafont-gothic fonts-dejavu-core fonts-urw-base35 espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
