@@ -1,6 +1,6 @@
 // mkstore: writes the binary store of a window from its text description.
 //
-//   mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d] [--allow-missing]
+//   mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d]
 //
 // The text description:
 //
@@ -25,9 +25,8 @@
 //   end
 //
 // File paths are relative to the description's folder. Properties are stored
-// in the order written. --depfile writes the files read, for the build.
-// --allow-missing turns a missing file into an empty block (with a warning on
-// standard error): the store is then made but will not load.
+// in the order written. --depfile writes the files read, for build systems
+// that take dependency files.
 #include <iconv.h>
 
 #include <cctype>
@@ -77,8 +76,8 @@ void PutU32(Bytes& b, std::size_t v) {
 
 class Parser {
  public:
-  Parser(std::string text, std::string file, fs::path base, bool allow_missing)
-      : t_(std::move(text)), file_(std::move(file)), base_(std::move(base)), allow_missing_(allow_missing) {}
+  Parser(std::string text, std::string file, fs::path base)
+      : t_(std::move(text)), file_(std::move(file)), base_(std::move(base)) {}
 
   StoreObject Parse() {
     Skip();
@@ -88,7 +87,6 @@ class Parser {
     return root;
   }
   const std::vector<fs::path>& FilesRead() const { return files_; }
-  int Missing() const { return missing_; }
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
@@ -167,12 +165,7 @@ class Parser {
     const fs::path p = base_ / rel;
     files_.push_back(p);
     std::ifstream in(p, std::ios::binary);
-    if (!in) {
-      if (!allow_missing_) Fail("cannot read " + p.string());
-      std::cerr << file_ << ": warning: " << p.string() << " is missing; the store will not load\n";
-      ++missing_;
-      return {};
-    }
+    if (!in) Fail("cannot read " + p.string());
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
@@ -246,10 +239,8 @@ class Parser {
 
   std::string t_, file_;
   fs::path base_;
-  bool allow_missing_;
   std::size_t i_ = 0;
   std::vector<fs::path> files_;
-  int missing_ = 0;
 };
 
 std::string DepEscape(const std::string& s) {
@@ -267,15 +258,13 @@ std::string DepEscape(const std::string& s) {
 int main(int argc, char** argv) {
   std::vector<std::string> pos;
   std::string depfile;
-  bool allow_missing = false;
   for (int a = 1; a < argc; ++a) {
     const std::string s = argv[a];
     if (s == "--depfile" && a + 1 < argc) depfile = argv[++a];
-    else if (s == "--allow-missing") allow_missing = true;
     else pos.push_back(s);
   }
   if (pos.size() != 2) {
-    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d] [--allow-missing]\n";
+    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d]\n";
     return 2;
   }
   try {
@@ -283,7 +272,7 @@ int main(int argc, char** argv) {
     if (!in) throw Error("cannot read " + pos[0]);
     std::stringstream ss;
     ss << in.rdbuf();
-    Parser p(ss.str(), pos[0], fs::path(pos[0]).parent_path(), allow_missing);
+    Parser p(ss.str(), pos[0], fs::path(pos[0]).parent_path());
     const StoreObject root = p.Parse();
     const Bytes out = plat::WriteStore(root);
     // The store must read back as it was written.
@@ -304,7 +293,6 @@ int main(int argc, char** argv) {
       d << "\n";
       if (!d) throw Error("cannot write " + depfile);
     }
-    if (p.Missing()) std::cerr << pos[0] << ": warning: " << p.Missing() << " asset files missing\n";
   } catch (const std::exception& e) {
     std::cerr << "mkstore: " << e.what() << "\n";
     return 1;
