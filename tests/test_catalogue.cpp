@@ -2,8 +2,6 @@
 // picture and clip in the format and size the game relies on.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -364,7 +362,6 @@ TEST(Catalogue, EndPicturesAreProgressiveJpegsWithoutSubsampling) {
 }
 
 TEST(Catalogue, ClipsHaveTheirChunkLayoutsAndPlay) {
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   plat::SdlAudio audio;  // decoding needs no device
   for (const ClipSpec& s : kClips) {
     SCOPED_TRACE(s.name);
