@@ -323,6 +323,13 @@ void TForm1::DrawCoins() {
 
 // ---------------------------------------------------------------- deal
 
+void TForm1::EndAnimation() {
+  s.anim_tick = 0;
+  s.sort_j = 0;
+  s.sort_i = 0;
+  s.sort_done = 0;
+}
+
 void TForm1::DealStep() {
   plat::TCanvas& c = Canvas();
   s.anim_tick = s.anim_tick + 1;
@@ -330,11 +337,8 @@ void TForm1::DealStep() {
   if (s.sort_done == 1) {
     if (s.anim_tick >= 34) {
       s.dealing = 0;
-      s.anim_tick = 0;
-      s.sort_j = 0;
-      s.sort_i = 0;
+      EndAnimation();
       s.phase = 3;
-      s.sort_done = 0;
       DrawTable();
       s.input_open = 1;
     }
@@ -400,10 +404,7 @@ void TForm1::DrawStep() {
   if (s.sort_done == 1) {
     if (s.anim_tick >= 38) {
       s.drawing = 0;
-      s.anim_tick = 0;
-      s.sort_j = 0;
-      s.sort_i = 0;
-      s.sort_done = 0;
+      EndAnimation();
       Ante();
       DrawTable();
       s.input_open = 1;

@@ -76,6 +76,8 @@ class TForm1 : public plat::TForm {
   void GameOverClick();
   void DrawTitleLogos(bool first, bool second);
   void Ante();
+  // The deal and the exchange leave their counters at 0 when they end.
+  void EndAnimation();
 
   GameState s{};
   plat::TRandom rng_;
