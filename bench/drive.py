@@ -1,0 +1,350 @@
+#!/usr/bin/python3
+"""Plays the real game under an X server (run it inside xvfb-run) and prints
+the figures as one table: CPU share on the title, during rounds and on the end
+picture, beside the same build with a spinning wait; work per frame tick on the
+headless backend; start-up to the first presented picture beside a bare SDL2
+window; peak memory; executable size.
+
+Every figure is the median of several runs, and every run measures the figure
+and its reference one right after the other, so that a busy machine moves both.
+Called by bench/run.sh, which builds the programs and starts the X server.
+"""
+
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageGrab
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+WINDOW_COLOUR = (255, 0, 128)
+# Client points that show the window colour on the card table in every phase of
+# a round (left of the face box, right of the hand piles, below the cards).
+TABLE_POINTS = [(20, 200), (620, 200), (20, 440), (625, 300)]
+BUTTON = (412, 384)  # where the left button frame is drawn
+BUTTON_2 = (482, 384)  # the middle one (showdown, phase 4 only)
+
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
+
+
+def now():
+    return time.monotonic()
+
+
+# ---------------------------------------------------------------- process figures
+
+def cpu_seconds(pid):
+    """utime + stime of the whole process (all threads), in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # fields[0] is the state (field 3); utime and stime are fields 14 and 15.
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def vm_hwm_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+class Sample:
+    """CPU seconds over wall seconds between two readings."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.c0, self.t0 = cpu_seconds(pid), now()
+
+    def share(self):
+        return (cpu_seconds(self.pid) - self.c0) / (now() - self.t0)
+
+
+# ---------------------------------------------------------------- the window
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
+
+
+class Window:
+    def __init__(self, wid):
+        self.wid = wid
+        geo = {}
+        for line in xdo("getwindowgeometry", "--shell", wid).splitlines():
+            k, _, v = line.partition("=")
+            geo[k] = v
+        self.x, self.y = int(geo["X"]), int(geo["Y"])
+        self.display = os.environ["DISPLAY"]
+
+    def click(self, x, y):
+        xdo("mousemove", "--window", self.wid, x, y, "click", "1")
+
+    def grab(self, x, y, w, h):
+        box = (self.x + x, self.y + y, self.x + x + w, self.y + y + h)
+        return ImageGrab.grab(bbox=box, xdisplay=self.display).convert("RGB")
+
+
+def find_window(name, timeout=20.0):
+    end = now() + timeout
+    while now() < end:
+        out = xdo("search", "--onlyvisible", "--name", f"^{name}$").split()
+        if out:
+            return Window(out[0])
+        time.sleep(0.05)
+    raise RuntimeError(f"no window named {name} appeared")
+
+
+# ---------------------------------------------------------------- reading the screen
+
+class Screen:
+    """Tells the states of a round apart by comparing the button area with the
+    frames of the game's own button strip, and the table with its background."""
+
+    def __init__(self, assets):
+        strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
+        self.frames = [strip.crop((60 * k, 0, 60 * k + 60, 60)) for k in range(strip.width // 60)]
+
+    def button_is(self, win, frame, at=BUTTON):
+        shot = win.grab(at[0], at[1], 60, 60)
+        a, b = shot.tobytes(), self.frames[frame].tobytes()
+        same = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] == b[i:i + 3])
+        return same >= 0.9 * 3600
+
+    @staticmethod
+    def table_shown(win):
+        for x, y in TABLE_POINTS:
+            p = win.grab(x, y, 1, 1).getpixel((0, 0))
+            if max(abs(p[i] - WINDOW_COLOUR[i]) for i in range(3)) > 8:
+                return False
+        return True
+
+    def end_picture(self, win):
+        # Over the table the end picture covers every background point.
+        for x, y in TABLE_POINTS:
+            p = win.grab(x, y, 1, 1).getpixel((0, 0))
+            if max(abs(p[i] - WINDOW_COLOUR[i]) for i in range(3)) <= 8:
+                return False
+        return True
+
+
+def wait_for(pred, timeout, what):
+    end = now() + timeout
+    while now() < end:
+        r = pred()
+        if r:
+            return r
+        time.sleep(0.1)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+# ---------------------------------------------------------------- one scripted game
+
+def play_game(exe, screen, args, env):
+    """Title for a while, rounds until the game is over, the end picture for a
+    while. Returns the three CPU shares, the peak memory and the round count."""
+    p = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        win = find_window("Tamoril")
+        time.sleep(1.0)  # the title's logos are in, the prompt blinks
+        s = Sample(p.pid)
+        time.sleep(args.title_secs)
+        title = s.share()
+
+        s = Sample(p.pid)
+        win.click(100, 100)
+        rounds = 0
+        over = False
+        while not over:
+            rounds += 1
+            if rounds > 60:
+                raise RuntimeError("the game did not end")
+            # Phase 3: the "no exchange" button; keep all five cards.
+            wait_for(lambda: screen.button_is(win, 0), 15, "the deal to end")
+            win.click(440, 410)
+            # Phase 4: bet, showdown, fold.
+            wait_for(lambda: screen.button_is(win, 3, BUTTON_2), 10, "the betting buttons")
+            if rounds <= args.showdowns:
+                win.click(500, 400)
+                wait_for(lambda: screen.button_is(win, 5), 15, "the result screen")
+                time.sleep(0.9)  # the result's last ticks; the next-round button opens
+                win.click(440, 400)  # next round (ignored once the game is over)
+            else:
+                win.click(580, 400)  # fold: the next round deals itself
+            r = wait_for(lambda: "over" if screen.end_picture(win) else
+                         ("next" if screen.button_is(win, 0) else None), 15, "a new round or the end")
+            over = r == "over"
+        rounds_share = s.share()
+
+        time.sleep(0.5)
+        s = Sample(p.pid)
+        time.sleep(args.end_secs)
+        end = s.share()
+        if not screen.end_picture(win):
+            raise RuntimeError("the end picture went away")
+        hwm = vm_hwm_kb(p.pid)
+        return title, rounds_share, end, hwm, rounds
+    finally:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+        # The window must be gone before the next program looks for one.
+        end = now() + 5
+        while xdo("search", "--onlyvisible", "--name", "^Tamoril$").split() and now() < end:
+            time.sleep(0.05)
+
+
+# ---------------------------------------------------------------- start-up
+
+def start_up(exe, probe, env, settle=1.5):
+    """Milliseconds from process start to the first present showing a picture,
+    and VmHWM after `settle` seconds."""
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "present")
+        e = dict(env, LD_PRELOAD=probe, TAMORIL_PROBE_OUT=out)
+        t0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+        p = subprocess.Popen([exe], env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            end = now() + 20
+            while now() < end:
+                if os.path.exists(out) and os.path.getsize(out) > 0:
+                    break
+                time.sleep(0.005)
+            else:
+                raise RuntimeError(f"{exe} showed no picture")
+            time.sleep(0.01)
+            with open(out) as f:
+                t1 = int(f.read())
+            time.sleep(settle)
+            hwm = vm_hwm_kb(p.pid)
+        finally:
+            p.send_signal(signal.SIGTERM)
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+    return (t1 - t0) / 1e6, hwm
+
+
+def stripped_size(exe):
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "s")
+        subprocess.run(["strip", "-o", out, exe], check=True)
+        return os.path.getsize(out)
+
+
+# ---------------------------------------------------------------- the table
+
+def med(v):
+    return statistics.median(v)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--spin", required=True)
+    ap.add_argument("--floor", required=True)
+    ap.add_argument("--probe", required=True)
+    ap.add_argument("--tick", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--startups", type=int, default=7)
+    ap.add_argument("--title-secs", type=float, default=10)
+    ap.add_argument("--end-secs", type=float, default=10)
+    ap.add_argument("--showdowns", type=int, default=2)
+    args = ap.parse_args()
+
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
+    soft = dict(env, SDL_FRAMEBUFFER_ACCELERATION="0")
+    screen = Screen(args.assets)
+    load0 = os.getloadavg()[0]
+
+    # Start-up, the game and the floor alternately; then the same with SDL's
+    # software window framebuffer instead of its default GL texture one.
+    su = {k: [] for k in ("game", "floor", "game_sw", "floor_sw")}
+    mem0 = {k: [] for k in su}
+    for i in range(args.startups):
+        for key, exe, e in (("floor", args.floor, env), ("game", args.game, env),
+                            ("floor_sw", args.floor, soft), ("game_sw", args.game, soft)):
+            ms, hwm = start_up(exe, args.probe, e)
+            su[key].append(ms)
+            mem0[key].append(hwm)
+        log(f"start-up {i + 1}: " + ", ".join(f"{k} {su[k][-1]:.0f} ms" for k in su))
+
+    # Whole games, the blocking wait and the spinning one alternately.
+    games = {"game": [], "spin": []}
+    for i in range(args.runs):
+        for key, exe in (("game", args.game), ("spin", args.spin)):
+            r = play_game(exe, screen, args, env)
+            games[key].append(r)
+            log(f"game {i + 1} {key}: title {r[0]:.4f}, rounds {r[1]:.4f} ({r[4]} rounds), "
+                f"end {r[2]:.4f}, VmHWM {r[3] / 1024:.1f} MB")
+
+    # Work per tick, headless.
+    tick = {}
+    out = subprocess.run([args.tick, "--runs", str(max(args.runs, 5))], capture_output=True, text=True, check=True)
+    log(out.stderr.rstrip())
+    for line in out.stdout.splitlines():
+        k, v = line.split()
+        tick[k] = float(v)
+
+    size_game, size_floor = stripped_size(args.game), stripped_size(args.floor)
+    load1 = os.getloadavg()[0]
+
+    rows = []
+
+    def row(figure, ours, ref_name, ref, ratio, target, ok):
+        rows.append((figure, ours, ref_name, ref, ratio, target, "pass" if ok else "MISS") if ok is not None
+                    else (figure, ours, ref_name, ref, ratio, target, "-"))
+
+    for idx, name, limit in ((0, "CPU share on the title", 0.01), (1, "CPU share during rounds", 0.03),
+                             (2, "CPU share on the end picture", 0.01)):
+        ours = med([g[idx] for g in games["game"]])
+        spin = med([g[idx] for g in games["spin"]])
+        row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 else "-",
+            f"<= {limit}", ours <= limit)
+    copy = tick["copy_full_window"]
+    row("work per frame tick, median", f"{tick['tick_median']:.4f} ms", "one full-window copy", f"{copy:.4f} ms",
+        f"{tick['tick_median'] / copy:.1f}x", "<= 0.2 ms", tick["tick_median"] <= 0.2)
+    row("work per frame tick, 99th percentile", f"{tick['tick_p99']:.4f} ms", "one full-window copy",
+        f"{copy:.4f} ms", f"{tick['tick_p99'] / copy:.1f}x", "<= 1 ms", tick["tick_p99"] <= 1.0)
+    g, f = med(su["game"]), med(su["floor"])
+    row("start-up to the first picture", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms", f"+{g - f:.0f} ms",
+        "<= floor + 30 ms", g - f <= 30)
+    g, f = med(su["game_sw"]), med(su["floor_sw"])
+    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=0", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms",
+        f"+{g - f:.0f} ms", "(diagnostic)", None)
+    hwm = med([x[3] for x in games["game"]]) / 1024
+    row("peak memory through a game (VmHWM)", f"{hwm:.1f} MB", "bare SDL2 window", f"{med(mem0['floor']) / 1024:.1f} MB",
+        "", "<= 40 MB", hwm <= 40)
+    row("  on the title, SDL_FRAMEBUFFER_ACCELERATION=0", f"{med(mem0['game_sw']) / 1024:.1f} MB", "bare SDL2 window",
+        f"{med(mem0['floor_sw']) / 1024:.1f} MB", "", "(diagnostic)", None)
+    row("executable size, stripped", f"{size_game / 1024:.0f} KB", "bare SDL2 program", f"{size_floor / 1024:.0f} KB",
+        "", "printed", None)
+
+    heads = ("figure", "tamoril", "reference (same run)", "", "ratio", "target", "result")
+    widths = [max(len(str(r[i])) for r in rows + [heads]) for i in range(7)]
+    print(f"Tamoril figures: median of {args.runs} games per build, {args.startups} start-ups per program, "
+          f"{max(args.runs, 5)} headless sessions of {int(tick['ticks'])} ticks; "
+          f"load average {load0:.1f} before, {load1:.1f} after; SDL_AUDIODRIVER=dummy")
+    line = "  ".join(h.ljust(w) for h, w in zip(heads, widths))
+    print(line)
+    print("-" * len(line))
+    for r in rows:
+        print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,43 @@
+#!/bin/bash
+# The figures in one command:  bench/run.sh [--runs N] [--startups N]
+#
+# Installs what is missing (Debian 12, as root), builds the game with its
+# blocking wait and again with the spinning one, the headless per-tick
+# benchmark, the bare SDL2 floor and the start-up probe, then plays the game
+# under Xvfb and prints one table of figures (see bench/README.md).
+# Build directories: $TAMORIL_BENCH_BUILD (default /tmp/tamoril-bench) and the
+# same name with -spin appended.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${TAMORIL_BENCH_BUILD:-/tmp/tamoril-bench}
+spin=$build-spin
+
+packages=(cmake g++ make binutils pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev
+          xvfb xauth xdotool python3 python3-pil)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "bench: installing ${missing[*]}" >&2
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe >/dev/null
+cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF >/dev/null
+cmake --build "$spin" -j2 --target tamoril >/dev/null
+
+echo "bench: measuring (about 10 minutes; progress below, the table at the end)" >&2
+exec xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 "$here/drive.py" \
+  --game "$build/tamoril/app/tamoril" \
+  --spin "$spin/app/tamoril" \
+  --floor "$build/tamoril-floor" \
+  --probe "$build/tamoril-present-probe.so" \
+  --tick "$build/tamoril-tick-bench" \
+  --assets "$root/assets/generated" \
+  "$@"
