@@ -1,0 +1,214 @@
+#!/bin/bash
+# End-to-end: the real program in a real X window (Xvfb), played as a person
+# plays it. Clicks come from xdotool, the screen is read back with import and
+# checked pixel by pixel against the program's own pictures:
+#
+#   title (title colour at a prompt place, crimson logo letters) -> click ->
+#   face box, the opponent's card backs, the player's five cards sorted ->
+#   keep all cards -> bet, showdown and fold buttons -> showdown -> result
+#   screen (name plates, the opponent's cards, next-round button) -> next
+#   round dealt -> the window is closed as a window manager closes it: exit 0.
+#   A second run ends with SIGTERM at the title: exit 0 as well.
+#
+# Waits are generous (up to 30 s each): the test checks pixels, not timing.
+#
+# usage: play_round.sh TAMORIL_BINARY ASSETS_DIR WORK_DIR
+#   ASSETS_DIR: the folder of the program's pictures (assets/generated)
+#   WORK_DIR:   where screenshots go (kept for a look after a failure)
+# Exit 0: passed; 1: failed; 77: a needed tool is missing (skipped).
+set -u
+
+if [ "${1-}" != --inside ]; then
+  if [ $# -ne 3 ]; then
+    echo "usage: $0 TAMORIL_BINARY ASSETS_DIR WORK_DIR" >&2
+    exit 2
+  fi
+  for tool in xvfb-run xauth xdotool import /usr/bin/convert /usr/bin/compare /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, imagemagick, python3)" >&2
+      exit 77
+    fi
+  done
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+fi
+shift
+
+TAMORIL=$1
+ASSETS=$2
+WORK=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$WORK"
+rm -f "$WORK"/*.png
+CONVERT=/usr/bin/convert
+COMPARE=/usr/bin/compare
+
+PID=
+WID=
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/now.png" ] && cp "$WORK/now.png" "$WORK/failed.png" && echo "  last screen: $WORK/failed.png" >&2
+  [ -n "$PID" ] && kill -TERM "$PID" 2>/dev/null
+  exit 1
+}
+step() { echo "== $*"; }
+
+# ---------------------------------------------------------------- reading the screen
+
+shot() { import -window "$WID" "$WORK/now.png" 2>/dev/null; }
+# The colour of one pixel of the last shot, as RRGGBB.
+pixel() { $CONVERT "$WORK/now.png" -format "%[hex:p{$1,$2}]" info:; }
+# True when the w x h area at (x, y) of the last shot is all of one colour RRGGBB.
+uniform() {
+  local x=$1 y=$2 w=$3 h=$4 colour=$5
+  [ "$($CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -format '%w %[hex:p{0,0}]' info:)" = "1 $colour" ]
+}
+# How many pixels of the area have colour RRGGBB.
+count_colour() {
+  local x=$1 y=$2 w=$3 h=$4 colour=$5
+  $CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage -fill black +opaque "#$colour" \
+    -fill white -opaque "#$colour" -format '%[fx:round(mean*w*h)]' info:
+}
+# True when the w x h area at (x, y) of the last shot is, pixel for pixel, frame
+# `frame` of the w-wide strip picture `strip` (a file in ASSETS).
+shows_frame() {
+  local x=$1 y=$2 w=$3 h=$4 strip=$5 frame=$6
+  $CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage "$WORK/area.png" || return 1
+  $CONVERT "$ASSETS/$strip" -crop "${w}x${h}+$((frame * w))+0" +repage "$WORK/frame.png" || return 1
+  [ "$($COMPARE -metric AE "$WORK/area.png" "$WORK/frame.png" null: 2>&1)" = 0 ]
+}
+# The card (0..51) that the 53 x 72 area at (x, y) shows, or nothing.
+card_at() {
+  $CONVERT "$WORK/now.png" -crop "53x72+$1+$2" +repage "$WORK/card.png" || return
+  local found
+  found=$($COMPARE -metric AE -subimage-search "$ASSETS/card_g.bmp" "$WORK/card.png" null: 2>&1 | head -1)
+  case $found in
+    "0 @ "*) local at=${found#0 @ }; echo $((${at%,*} / 53)) ;;
+  esac
+}
+
+# Takes shots until `check ARGS...` holds, for at most 30 s.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 30))
+  while :; do
+    shot && "$@" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && fail "$what (waited 30 s)"
+    kill -0 "$PID" 2>/dev/null || fail "$what: the program has ended"
+    sleep 0.25
+  done
+}
+click() { xdotool mousemove --window "$WID" "$1" "$2" click "${3:-1}"; }
+
+start_program() {
+  SDL_AUDIODRIVER=dummy "$TAMORIL" &
+  PID=$!
+  WID=
+  local deadline=$((SECONDS + 30))
+  while [ -z "$WID" ]; do
+    WID=$(xdotool search --onlyvisible --name '^Tamoril$' 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    kill -0 "$PID" 2>/dev/null || fail "the program ended before its window showed"
+    [ "$SECONDS" -ge "$deadline" ] && fail "no window named Tamoril within 30 s"
+    sleep 0.2
+  done
+  local size
+  size=$(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [ "$size" = 632x453 ] || fail "the window's client area is $size, not 632x453"
+}
+# Waits up to 15 s for the program to end; fails unless its exit status is 0.
+expect_exit_0() {
+  local deadline=$((SECONDS + 15))
+  while kill -0 "$PID" 2>/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "$1: the program is still running after 15 s"
+    sleep 0.2
+  done
+  wait "$PID"
+  local status=$?
+  PID=
+  [ "$status" = 0 ] || fail "$1: exit status $status, not 0"
+}
+
+WINDOW=FF0080 TITLE=F4A0BD CRIMSON=E1075B FRAME=FFB4D1 WHITE=FFFFFF
+
+title_shown() {
+  { uniform 40 80 123 38 $TITLE || uniform 500 200 123 38 $TITLE; } &&
+    [ "$(count_colour 30 220 470 98 $CRIMSON)" -gt 500 ] &&
+    [ "$(count_colour 200 330 391 100 $CRIMSON)" -gt 500 ]
+}
+face_box_drawn() {
+  [ "$(pixel 61 176)" = $FRAME ] && [ "$(pixel 243 322)" = $FRAME ] && [ "$(pixel 62 250)" = $FRAME ] &&
+    [ "$(pixel 70 250)" = $WHITE ] && [ "$(pixel 235 250)" = $WHITE ]
+}
+opponent_backs() {
+  local k
+  for k in 0 1 2 3 4; do shows_frame $((60 + 64 * k)) 96 53 72 ura.bmp 0 || return 1; done
+}
+exchange_button() { shows_frame 412 384 60 60 button.bmp 0; }
+betting_buttons() {
+  shows_frame 412 384 60 60 button.bmp 2 && shows_frame 482 384 60 60 button.bmp 3 &&
+    shows_frame 552 384 60 60 button.bmp 4
+}
+result_screen() {
+  shows_frame 84 16 138 29 player.bmp 0 && shows_frame 84 48 138 29 player.bmp 1 &&
+    shows_frame 412 384 60 60 button.bmp 5
+}
+table_cleared() { [ "$(pixel 100 20)" = $WINDOW ] && [ "$(pixel 420 390)" = $WINDOW ] && face_box_drawn; }
+# The five cards of a row, each a card of the pack, distinct, in display order
+# (rank ascending, ace first, ties by suit).
+check_row() {
+  local y=$1 who=$2 k card cards=() prev=-1
+  for k in 0 1 2 3 4; do
+    card=$(card_at $((60 + 64 * k)) "$y")
+    [ -n "$card" ] || fail "$who card $k is no card of the pack"
+    cards+=("$card")
+    local key=$(((card % 13) * 4 + card / 13))
+    [ "$key" -gt "$prev" ] || fail "$who cards are not in display order: ${cards[*]}"
+    prev=$key
+  done
+  echo "   $who cards: ${cards[*]}"
+}
+
+# ---------------------------------------------------------------- one round
+
+step "start: the window and the title"
+start_program
+wait_for "the title (title colour at a prompt place, crimson logo letters)" title_shown
+
+step "a click on the title deals a round"
+click 300 150
+wait_for "the face box (frame and white inside)" face_box_drawn
+wait_for "the opponent's five card backs" opponent_backs
+wait_for "the exchange button after the deal" exchange_button
+check_row 331 "player's"
+opponent_backs || fail "the opponent's cards are not face down during the exchange"
+
+step "keep all five cards"
+click 440 410
+wait_for "the bet, showdown and fold buttons" betting_buttons
+
+step "showdown"
+click 510 410
+wait_for "the result screen (name plates, next-round button)" result_screen
+check_row 96 "opponent's"
+check_row 331 "player's"
+
+step "next round"
+click 440 410
+wait_for "a cleared table with the face box" table_cleared
+wait_for "the next round's exchange button" exchange_button
+check_row 331 "player's"
+cp "$WORK/now.png" "$WORK/next_round.png"
+
+step "close the window as a window manager does"
+/usr/bin/python3 "$HERE/close_window.py" "$WID" || fail "could not send the close message"
+expect_exit_0 "closing the window"
+
+step "SIGTERM at the title ends the program cleanly"
+start_program
+wait_for "the title" title_shown
+kill -TERM "$PID"
+expect_exit_0 "SIGTERM"
+
+echo "PASS: title, deal, no exchange, showdown, result screen, next round, close and SIGTERM"
+exit 0
