@@ -224,7 +224,7 @@ std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& 
     if (!e.empty()) errors.push_back({number, e});
     else lines.push_back(std::move(l));
   }
-  if (in.bad()) errors.push_back({number + 1, "read error"});
+  if (in.bad()) errors.push_back({number + 1, "the script cannot be read"});
   return lines;
 }
 
@@ -319,7 +319,8 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
          std::ostream& err) {
   TracingBackend backend(options.time_of_day_ms);
   plat::TApplication app(backend);
-  app.SetMuted(true);
+  app.Initialize();
+  app.Title = "Tamoril";
   Trace trace(out, backend);
   std::deque<std::vector<std::int32_t>> decks(options.decks.begin(), options.decks.end());
 
@@ -336,8 +337,6 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     };
   });
   trace.form = form;
-  app.Initialize();
-  app.Title = "Tamoril";
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };
   app.OnInputHandled = [&](const plat::InputEvent& e) {
