@@ -99,6 +99,23 @@ wait_for() {
   done
 }
 click() { xdotool mousemove --window "$WID" "$1" "$2" click "${3:-1}"; }
+# Clicks at (x, y) until `check ARGS...` holds (for a button drawn before it
+# takes clicks), for at most 30 s; a click is repeated after 3 s without effect.
+click_until() {
+  local what=$1 x=$2 y=$3
+  shift 3
+  local deadline=$((SECONDS + 30))
+  while :; do
+    click "$x" "$y"
+    local again=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$again" ]; do
+      shot && "$@" && return 0
+      kill -0 "$PID" 2>/dev/null || fail "$what: the program has ended"
+      sleep 0.25
+    done
+    [ "$SECONDS" -ge "$deadline" ] && fail "$what (clicked for 30 s)"
+  done
+}
 
 start_program() {
   SDL_AUDIODRIVER=dummy "$TAMORIL" &
@@ -194,8 +211,8 @@ check_row 96 "opponent's"
 check_row 331 "player's"
 
 step "next round"
-click 440 410
-wait_for "a cleared table with the face box" table_cleared
+# The button shows as the result screen appears; it takes clicks a dozen ticks later.
+click_until "a cleared table with the face box after the next-round click" 440 410 table_cleared
 wait_for "the next round's exchange button" exchange_button
 check_row 331 "player's"
 cp "$WORK/now.png" "$WORK/next_round.png"
