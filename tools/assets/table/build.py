@@ -498,7 +498,7 @@ def build_icon():
     os.makedirs(os.path.join(OUT, "icons"), exist_ok=True)
     with open(os.path.join(OUT, "icons", "tamoril.svg"), "w", encoding="utf-8") as f:
         f.write(svg)
-    for size in (32, 48, 64, 128, 256):
+    for size in (48, 64, 128, 256):
         rgba = render_svg(svg, size, size)
         with open(os.path.join(OUT, "icons", "tamoril-%d.png" % size), "wb") as f:
             f.write(png_bytes(rgba))
@@ -511,6 +511,10 @@ def build_icon():
     if idx.shape != (32, 32):
         raise ValueError("icon32.txt must be 32 x 32, not %r" % (idx.shape,))
     write_ico(os.path.join(OUT, "tamoril.ico"), idx)
+    # The launcher's 32-pixel icon is the window icon itself.
+    rgb = np.array([[STANDARD16[int(i)] for i in row] for row in idx], dtype=np.uint8)
+    with open(os.path.join(OUT, "icons", "tamoril-32.png"), "wb") as f:
+        f.write(png_bytes(rgb))
 
 
 def check_fonts():
