@@ -182,7 +182,7 @@ def play_game(exe, screen, args, env):
             over = r == "over"
         rounds_share = s.share()
 
-        time.sleep(0.5)
+        time.sleep(1.5)  # the end picture's own wait of about a second is over
         s = Sample(p.pid)
         time.sleep(args.end_secs)
         end = s.share()
@@ -207,10 +207,11 @@ def play_game(exe, screen, args, env):
 
 def start_up(exe, probe, env, settle=1.5):
     """Milliseconds from process start to the first present showing a picture,
-    and VmHWM after `settle` seconds."""
+    VmHWM after `settle` seconds, and the milestones on the way (ms)."""
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "present")
-        e = dict(env, LD_PRELOAD=probe, TAMORIL_PROBE_OUT=out)
+        tr = os.path.join(d, "trace")
+        e = dict(env, LD_PRELOAD=probe, TAMORIL_PROBE_OUT=out, TAMORIL_PROBE_TRACE=tr)
         t0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         p = subprocess.Popen([exe], env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -226,6 +227,11 @@ def start_up(exe, probe, env, settle=1.5):
                 t1 = int(f.read())
             time.sleep(settle)
             hwm = vm_hwm_kb(p.pid)
+            marks = {}
+            with open(tr) as f:
+                for line in f:
+                    name, t = line.split()
+                    marks.setdefault(name, (int(t) - t0) / 1e6)
         finally:
             p.send_signal(signal.SIGTERM)
             try:
@@ -233,7 +239,7 @@ def start_up(exe, probe, env, settle=1.5):
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
-    return (t1 - t0) / 1e6, hwm
+    return (t1 - t0) / 1e6, hwm, marks
 
 
 def stripped_size(exe):
@@ -274,19 +280,25 @@ def main():
     # software window framebuffer instead of its default GL texture one.
     su = {k: [] for k in ("game", "floor", "game_sw", "floor_sw")}
     mem0 = {k: [] for k in su}
+    marks = {k: {} for k in su}
     for i in range(args.startups):
         for key, exe, e in (("floor", args.floor, env), ("game", args.game, env),
                             ("floor_sw", args.floor, soft), ("game_sw", args.game, soft)):
-            ms, hwm = start_up(exe, args.probe, e)
+            ms, hwm, m = start_up(exe, args.probe, e)
             su[key].append(ms)
             mem0[key].append(hwm)
+            for name, t in m.items():
+                marks[key].setdefault(name, []).append(t)
         log(f"start-up {i + 1}: " + ", ".join(f"{k} {su[k][-1]:.0f} ms" for k in su))
+    for key in su:
+        log(f"start-up milestones, {key} (median ms after exec): " +
+            ", ".join(f"{n} {med(v):.0f}" for n, v in sorted(marks[key].items(), key=lambda kv: med(kv[1]))))
 
     # Whole games, the blocking wait and the spinning one alternately.
-    games = {"game": [], "spin": []}
+    games = {"game": [], "spin": [], "game_sw": []}
     for i in range(args.runs):
-        for key, exe in (("game", args.game), ("spin", args.spin)):
-            r = play_game(exe, screen, args, env)
+        for key, exe, e in (("game", args.game, env), ("spin", args.spin, env), ("game_sw", args.game, soft)):
+            r = play_game(exe, screen, args, e)
             games[key].append(r)
             log(f"game {i + 1} {key}: title {r[0]:.4f}, rounds {r[1]:.4f} ({r[4]} rounds), "
                 f"end {r[2]:.4f}, VmHWM {r[3] / 1024:.1f} MB")
@@ -314,6 +326,9 @@ def main():
         spin = med([g[idx] for g in games["spin"]])
         row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 else "-",
             f"<= {limit}", ours <= limit)
+    sw = [med([g[i] for g in games["game_sw"]]) for i in range(3)]
+    row("  the three, SDL_FRAMEBUFFER_ACCELERATION=0", " / ".join(f"{x:.4f}" for x in sw), "", "", "",
+        "(diagnostic)", None)
     copy = tick["copy_full_window"]
     row("work per frame tick, median", f"{tick['tick_median']:.4f} ms", "one full-window copy", f"{copy:.4f} ms",
         f"{tick['tick_median'] / copy:.1f}x", "<= 0.2 ms", tick["tick_median"] <= 0.2)
@@ -328,7 +343,8 @@ def main():
     hwm = med([x[3] for x in games["game"]]) / 1024
     row("peak memory through a game (VmHWM)", f"{hwm:.1f} MB", "bare SDL2 window", f"{med(mem0['floor']) / 1024:.1f} MB",
         "", "<= 40 MB", hwm <= 40)
-    row("  on the title, SDL_FRAMEBUFFER_ACCELERATION=0", f"{med(mem0['game_sw']) / 1024:.1f} MB", "bare SDL2 window",
+    hwm_sw = med([x[3] for x in games["game_sw"]]) / 1024
+    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=0", f"{hwm_sw:.1f} MB", "bare SDL2 window",
         f"{med(mem0['floor_sw']) / 1024:.1f} MB", "", "(diagnostic)", None)
     row("executable size, stripped", f"{size_game / 1024:.0f} KB", "bare SDL2 program", f"{size_floor / 1024:.0f} KB",
         "", "printed", None)

@@ -11,6 +11,10 @@
  * Resolution: one clock_gettime call after the present returns, i.e. well below
  * a millisecond; the time the X server takes to composite is not included
  * (Xvfb has no compositor: the pixels are in its framebuffer when XSync returns).
+ *
+ * With $TAMORIL_PROBE_TRACE set it also appends "name nanoseconds" lines for
+ * the milestones of a start-up: SDL_Init, SDL_InitSubSystem and SDL_CreateWindow
+ * called and returned (the first call of each), the first present of any kind, the first picture.
  */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
@@ -19,7 +23,50 @@
 #include <stdlib.h>
 #include <time.h>
 
-static int reported;
+static int reported, presented;
+
+static long long mono_ns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+static void trace(const char* name) {
+  const char* path = getenv("TAMORIL_PROBE_TRACE");
+  if (!path) return;
+  long long t = mono_ns();
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  fprintf(f, "%s %lld\n", name, t);
+  fclose(f);
+}
+
+int SDL_Init(Uint32 flags) {
+  static int (*real)(Uint32);
+  if (!real) real = (int (*)(Uint32))dlsym(RTLD_NEXT, "SDL_Init");
+  trace("SDL_Init");
+  int r = real(flags);
+  trace("SDL_Init_done");
+  return r;
+}
+
+int SDL_InitSubSystem(Uint32 flags) {
+  static int (*real)(Uint32);
+  if (!real) real = (int (*)(Uint32))dlsym(RTLD_NEXT, "SDL_InitSubSystem");
+  trace("SDL_InitSubSystem");
+  int r = real(flags);
+  trace("SDL_InitSubSystem_done");
+  return r;
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+  static SDL_Window* (*real)(const char*, int, int, int, int, Uint32);
+  if (!real) real = (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
+  trace("SDL_CreateWindow");
+  SDL_Window* r = real(title, x, y, w, h, flags);
+  trace("SDL_CreateWindow_done");
+  return r;
+}
 
 static int shows_picture(SDL_Window* w) {
   SDL_Surface* s = SDL_GetWindowSurface(w);
@@ -35,15 +82,19 @@ static int shows_picture(SDL_Window* w) {
 }
 
 static void note(SDL_Window* w) {
+  if (!presented) {
+    presented = 1;
+    trace("first_present");
+  }
   if (reported || !shows_picture(w)) return;
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  long long t = mono_ns();
   reported = 1;
+  trace("first_picture");
   const char* path = getenv("TAMORIL_PROBE_OUT");
   if (!path) return;
   FILE* f = fopen(path, "w");
   if (!f) return;
-  fprintf(f, "%lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+  fprintf(f, "%lld\n", t);
   fclose(f);
 }
 
