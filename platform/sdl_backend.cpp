@@ -19,7 +19,6 @@ struct SdlBackend::Impl {
   std::unique_ptr<SdlAudio> audio;
   bool video = false;
   int width = 0, height = 0;
-  const std::uint32_t* last_fb = nullptr;
 };
 
 SdlBackend::SdlBackend(Options options) : options_(options), impl_(std::make_unique<Impl>()) {}
