@@ -334,12 +334,18 @@ def main():
         f"{tick['tick_median'] / copy:.1f}x", "<= 0.2 ms", tick["tick_median"] <= 0.2)
     row("work per frame tick, 99th percentile", f"{tick['tick_p99']:.4f} ms", "one full-window copy",
         f"{copy:.4f} ms", f"{tick['tick_p99'] / copy:.1f}x", "<= 1 ms", tick["tick_p99"] <= 1.0)
+    # The margin over the floor is the median of the differences within each
+    # pair of start-ups (the floor ran right before the game), which a busy
+    # machine disturbs far less than either time alone.
     g, f = med(su["game"]), med(su["floor"])
-    row("start-up to the first picture", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms", f"+{g - f:.0f} ms",
-        "<= floor + 30 ms", g - f <= 30)
+    d = med([a - b for a, b in zip(su["game"], su["floor"])])
+    row("start-up to the first picture", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms", f"{d:+.0f} ms",
+        "<= floor + 30 ms", d <= 30)
     g, f = med(su["game_sw"]), med(su["floor_sw"])
+    d = med([a - b for a, b in zip(su["game_sw"], su["floor_sw"])])
     row("  the same, SDL_FRAMEBUFFER_ACCELERATION=0", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms",
-        f"+{g - f:.0f} ms", "(diagnostic)", None)
+        f"{d:+.0f} ms", "(diagnostic)", None)
+    row("  window built from the store (headless)", f"{tick['create_form']:.0f} ms", "", "", "", "(diagnostic)", None)
     hwm = med([x[3] for x in games["game"]]) / 1024
     row("peak memory through a game (VmHWM)", f"{hwm:.1f} MB", "bare SDL2 window", f"{med(mem0['floor']) / 1024:.1f} MB",
         "", "<= 40 MB", hwm <= 40)
