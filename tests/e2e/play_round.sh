@@ -117,8 +117,18 @@ click_until() {
   done
 }
 
+# A build with AddressSanitizer checks for leaks at exit. SDL's default window
+# framebuffer is an OpenGL texture, for which it loads Mesa's software driver
+# and unloads it again at the end; that driver's own leaks are then reported
+# from an unloaded library, which no suppression can name. Such a build shows
+# its window through the window system's framebuffer instead.
+EXTRA_ENV=()
+if ldd "$TAMORIL" 2>/dev/null | grep -q libasan; then
+  EXTRA_ENV=(SDL_FRAMEBUFFER_ACCELERATION=0)
+fi
+
 start_program() {
-  SDL_AUDIODRIVER=dummy "$TAMORIL" &
+  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" &
   PID=$!
   WID=
   local deadline=$((SECONDS + 30))
