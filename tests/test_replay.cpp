@@ -23,7 +23,11 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string TempPath(const std::string& name) { return testing::TempDir() + "tamoril_replay_" + name; }
+// A file of the running test's own (the test cases may run in parallel processes).
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "tamoril_replay_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+         "_" + name;
+}
 
 // Runs the tool in-process with `script` (when given) as its script file.
 Outcome Replay(std::vector<std::string> args, const std::string* script = nullptr) {
