@@ -481,3 +481,48 @@ TEST(ReplayTrace, AScriptedRoundOnTheRealWindow) {
   EXPECT_EQ(result.At(5, 445), kWindowColour);
   EXPECT_NE(result.At(300, 105), kWindowColour) << "the opponent's cards are shown";
 }
+
+// Folding every round hands the opponent one coin a round: after ten rounds the
+// game is lost, the loss picture shows, and the window sleeps.
+TEST(ReplayTrace, AGameFoldedToItsEndShowsTheLossPictureAndSleeps) {
+  std::string folds = "at 1000 click 300 300\n";
+  for (int t = 2000; t <= 31000; t += 500)  // keep the cards, then fold, at once
+    folds += "at " + std::to_string(t) + " click 440 410\nat " + std::to_string(t) + " click 580 410\n";
+
+  // Nothing scripted after the game is over: the replay ends as the window falls asleep.
+  auto evs = Parse(ReplayScript(folds).out);
+  const auto shows = Only(evs, "show");
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0].Field("name"), "Image1");
+  EXPECT_EQ(shows[0].Field("visible"), "true");
+  const auto idles = Only(evs, "idle");
+  ASSERT_FALSE(idles.empty());
+  EXPECT_EQ(idles.back().At(kPhase), 8);
+  EXPECT_EQ(idles.back().At(kPlayerCoins), 0);
+  EXPECT_EQ(evs.back().ev, "end");
+  EXPECT_EQ(evs.back().ms, idles.back().ms) << "ended at once, not 10 s after the last action";
+
+  // A press much later: the sleeping window wakes only for it, and the end
+  // picture goes.
+  evs = Parse(ReplayScript(folds + "at 90000 click 5 5 middle\n").out);
+  const Ev* asleep = nullptr;
+  for (const Ev& e : evs)
+    if (e.ev == "idle" && e.At(kPhase) == 8) {
+      asleep = &e;
+      break;
+    }
+  ASSERT_NE(asleep, nullptr);
+  const Ev* after = nullptr;
+  for (const Ev& e : evs)
+    if (e.ev != "idle" && e.ev != "play" && e.ms > asleep->ms) {
+      after = &e;
+      break;
+    }
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->ms, 90000u) << "asleep, the counter jumped to the press: " << after->line;
+  EXPECT_EQ(after->ev, "show");
+  EXPECT_EQ(after->Field("visible"), "false");
+  for (const Ev& e : evs) {
+    if (e.ev == "idle" && e.ms > asleep->ms) EXPECT_GE(e.ms, 90000u) << "no idle call while asleep";
+  }
+}
