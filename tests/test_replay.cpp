@@ -523,6 +523,8 @@ TEST(ReplayTrace, AGameFoldedToItsEndShowsTheLossPictureAndSleeps) {
   EXPECT_EQ(after->ev, "show");
   EXPECT_EQ(after->Field("visible"), "false");
   for (const Ev& e : evs) {
-    if (e.ev == "idle" && e.ms > asleep->ms) EXPECT_GE(e.ms, 90000u) << "no idle call while asleep";
+    if (e.ev == "idle" && e.ms > asleep->ms) {
+      EXPECT_GE(e.ms, 90000u) << "no idle call while asleep";
+    }
   }
 }
