@@ -22,6 +22,25 @@ namespace {
 const char kUsage[] =
     "usage: tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]";
 
+const char kHelp[] =
+    "Plays Tamoril on a virtual clock from a script of input and writes a trace of\n"
+    "what happens, one JSON object a line. The same script, decks and time of day\n"
+    "give the same trace, byte for byte.\n"
+    "\n"
+    "  --script FILE      the input, one action a line ('#' starts a comment):\n"
+    "                       at MS ACTION     at virtual time MS\n"
+    "                       idle N ACTION    in the first wait of the N-th idle call\n"
+    "                     ACTION: click X Y [left|right|middle], expose, shot FILE.png, close\n"
+    "  --trace FILE       where the trace goes (default: standard output)\n"
+    "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
+    "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
+    "                     (the first replaces the one when the window is created)\n"
+    "  --max-ms MS        stop once the counter passes MS (default: 10000 ms after\n"
+    "                     the last scripted action)\n"
+    "\n"
+    "Trace events: idle, click, play, random, paint, show, shot, end.\n"
+    "Exit status: 0 after a replay, 2 for a bad argument or script (nothing is run).\n";
+
 // ---------------------------------------------------------------- reading
 
 struct Token {
@@ -401,7 +420,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FormMaker& make) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
-      out << kUsage << "\n";
+      out << kUsage << "\n\n" << kHelp;
       return 0;
     }
   const auto options = ParseArguments(args, err);
