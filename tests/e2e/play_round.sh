@@ -7,8 +7,10 @@
 #   face box, the opponent's card backs, the player's five cards sorted ->
 #   keep all cards -> bet, showdown and fold buttons -> showdown -> result
 #   screen (name plates, the opponent's cards, next-round button) -> next
-#   round dealt -> the window is closed as a window manager closes it: exit 0.
-#   A second run ends with SIGTERM at the title: exit 0 as well.
+#   round dealt -> the window is closed as a window manager closes it (a
+#   WM_DELETE_WINDOW message, sent by close_window.py; SIGTERM when there is no
+#   /usr/bin/python3): exit 0. A second run ends with SIGTERM at the title:
+#   exit 0 as well.
 #
 # Waits are generous (up to 30 s each): the test checks pixels, not timing.
 #
@@ -23,9 +25,9 @@ if [ "${1-}" != --inside ]; then
     echo "usage: $0 TAMORIL_BINARY ASSETS_DIR WORK_DIR" >&2
     exit 2
   fi
-  for tool in xvfb-run xauth xdotool import /usr/bin/convert /usr/bin/compare /usr/bin/python3; do
+  for tool in xvfb-run xauth xdotool xwininfo import /usr/bin/convert /usr/bin/compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, imagemagick, python3)" >&2
+      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, imagemagick)" >&2
       exit 77
     fi
   done
@@ -227,9 +229,15 @@ wait_for "the next round's exchange button" exchange_button
 check_row 331 "player's"
 cp "$WORK/now.png" "$WORK/next_round.png"
 
-step "close the window as a window manager does"
-/usr/bin/python3 "$HERE/close_window.py" "$WID" || fail "could not send the close message"
-expect_exit_0 "closing the window"
+if [ -x /usr/bin/python3 ]; then
+  step "close the window as a window manager does"
+  /usr/bin/python3 "$HERE/close_window.py" "$WID" || fail "could not send the close message"
+  expect_exit_0 "closing the window"
+else
+  step "no /usr/bin/python3 to send the window manager's close message: SIGTERM instead"
+  kill -TERM "$PID"
+  expect_exit_0 "SIGTERM during a round"
+fi
 
 step "SIGTERM at the title ends the program cleanly"
 start_program
