@@ -118,14 +118,29 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
     const double dx = (px - cx) / rx, dy = (py - cy) / ry;
     return dx * dx + dy * dy <= 1.0 + 1e-9;
   };
+  // Each row of the shape is one run of pixels; find its ends once (the corner
+  // columns are the only ones to test), then draw by comparing with the runs
+  // of the rows above and below.
+  std::vector<int> left(std::size_t(h) + 2, 1), right(std::size_t(h) + 2, 0);  // empty rows outside
+  for (int y = y1; y < y2; ++y) {
+    int a = x1, z = x2 - 1;
+    while (a <= z && !inside(a, y)) ++a;
+    while (z >= a && !inside(z, y)) --z;
+    left[std::size_t(y - y1) + 1] = a;
+    right[std::size_t(y - y1) + 1] = z;
+  }
+  auto in_row = [&](int x, int row) { return x >= left[std::size_t(row)] && x <= right[std::size_t(row)]; };
   const TRect b = Bounds();
   const std::uint32_t pen = ToPixel(Pen.Color), brush = ToPixel(Brush.Color);
   for (int y = std::max(y1, b.Top); y < std::min(y2, b.Bottom); ++y) {
-    for (int x = std::max(x1, b.Left); x < std::min(x2, b.Right); ++x) {
-      if (!inside(x, y)) continue;
-      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      if (edge) px_[std::size_t(y) * width_ + x] = pen;
-      else if (Brush.Style == TBrushStyle::bsSolid) px_[std::size_t(y) * width_ + x] = brush;
+    const int row = y - y1 + 1;
+    const int from = std::max(left[std::size_t(row)], b.Left), to = std::min(right[std::size_t(row)], b.Right - 1);
+    std::uint32_t* line = px_ + std::size_t(y) * width_;
+    for (int x = from; x <= to; ++x) {
+      const bool edge = x == left[std::size_t(row)] || x == right[std::size_t(row)] || !in_row(x, row - 1) ||
+                        !in_row(x, row + 1);
+      if (edge) line[x] = pen;
+      else if (Brush.Style == TBrushStyle::bsSolid) line[x] = brush;
     }
   }
   Touched(Intersect({x1, y1, x2, y2}, b));
