@@ -149,9 +149,15 @@ def wait_for(pred, timeout, what):
 def play_game(exe, screen, args, env):
     """Title for a while, rounds until the game is over, the end picture for a
     while. Returns the three CPU shares, the peak memory and the round count."""
-    p = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    err = tempfile.TemporaryFile()
+    p = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:
-        win = find_window("Tamoril")
+        try:
+            win = find_window("Tamoril")
+        except RuntimeError:
+            err.seek(0)
+            raise RuntimeError(f"{exe} showed no window (exit status {p.poll()}): "
+                               f"{err.read().decode(errors='replace').strip()}")
         time.sleep(1.0)  # the title's logos are in, the prompt blinks
         s = Sample(p.pid)
         time.sleep(args.title_secs)
