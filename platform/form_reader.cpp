@@ -106,10 +106,11 @@ bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
     const std::uint32_t m = ReadU32(b.data() + at - 4);
     if (m != b.size() - at) throw StoreError("picture length field does not match its block");
     try {
-      DecodeJpeg(b.data() + at, m, Picture);
+      CheckJpegHeader(b.data() + at, m);
     } catch (const JpegError& e) {
       throw StoreError(e.what());
     }
+    SetJpeg(std::vector<std::uint8_t>(b.begin() + std::ptrdiff_t(at), b.end()));
   } else {
     return false;
   }

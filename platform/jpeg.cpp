@@ -34,7 +34,7 @@ extern "C" void OnJpegMessage(j_common_ptr, int) {}
 // across setjmp, and the pixel buffer belongs to the caller, so the longjmp
 // of the error handler skips no destructor. Returns false with `message` set.
 bool Decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint32_t>& px, int& w, int& h,
-            char* message, std::size_t message_size) {
+            char* message, std::size_t message_size, bool header_only) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -53,6 +53,10 @@ bool Decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint32_
     std::snprintf(message, message_size, "picture too large (%u x %u)", cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     return false;
+  }
+  if (header_only) {
+    jpeg_destroy_decompress(&cinfo);
+    return true;
   }
   // B, G, R, X bytes: one little-endian 0x..RRGGBB word per pixel.
   cinfo.out_color_space = JCS_EXT_BGRX;
@@ -76,9 +80,17 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
   std::vector<std::uint32_t> px;
   int w = 0, h = 0;
   char message[JMSG_LENGTH_MAX + 64];
-  if (!Decode(data, size, px, w, h, message, sizeof message)) throw JpegError(std::string("JPEG: ") + message);
+  if (!Decode(data, size, px, w, h, message, sizeof message, false)) throw JpegError(std::string("JPEG: ") + message);
   for (auto& p : px) p &= 0x00FFFFFFu;
   out.SetPixels(w, h, std::move(px));
+}
+
+void CheckJpegHeader(const std::uint8_t* data, std::size_t size) {
+  if (!data || size == 0) throw JpegError("JPEG: no data");
+  std::vector<std::uint32_t> px;
+  int w = 0, h = 0;
+  char message[JMSG_LENGTH_MAX + 64];
+  if (!Decode(data, size, px, w, h, message, sizeof message, true)) throw JpegError(std::string("JPEG: ") + message);
 }
 
 }  // namespace plat

@@ -61,6 +61,11 @@ class QuietStderr {
 bool SdlBackend::Init() {
   // Only video and audio: a joystick subsystem would turn SDL's blocking wait
   // into polling.
+  // Show the window surface with plain X11 calls, not through an OpenGL texture:
+  // on a machine without a GPU driver that texture costs a software renderer,
+  // about 100 MB and a full-window render on every present. A hint, so the
+  // player's environment can still say otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int video;
   {
     QuietStderr quiet;

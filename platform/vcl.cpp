@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/jpeg.h"
 #include "platform/store.h"
 
 namespace plat {
@@ -48,6 +49,20 @@ std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& class_name
 // ---- TImage
 
 TImage::TImage(TComponent* owner) : TComponent(owner) {}
+
+TBitmap& TImage::Picture() {
+  if (!jpeg_.empty()) {
+    std::vector<std::uint8_t> jpeg = std::move(jpeg_);
+    jpeg_.clear();
+    try {
+      DecodeJpeg(jpeg.data(), jpeg.size(), picture_);
+    } catch (const JpegError&) {
+      // The header was sound when the window was built; a picture damaged
+      // further on shows nothing rather than stopping the game.
+    }
+  }
+  return picture_;
+}
 
 void TImage::SetVisible(bool v) {
   if (v == visible_) return;
@@ -118,7 +133,7 @@ void TForm::PaintInvalid() {
   if (OnPaint) OnPaint(this);
   for (auto& comp : components_) {
     auto* img = dynamic_cast<TImage*>(comp.get());
-    if (img && img->Visible() && !img->Picture.Empty()) c.Draw(img->Left, img->Top, img->Picture);
+    if (img && img->Visible() && !img->Picture().Empty()) c.Draw(img->Left, img->Top, img->Picture());
   }
   c.ClearClip();
   if (app_.OnPainted) app_.OnPainted();

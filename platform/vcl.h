@@ -72,12 +72,18 @@ class TImage : public TComponent {
   bool Visible() const { return visible_; }
   // Showing or hiding asks the form to repaint the picture's area.
   void SetVisible(bool v);
-  // The picture: decoded pixels (empty when none).
-  TBitmap Picture;
+  // The picture's pixels (empty when none). A stored JPEG is decoded here, the
+  // first time the picture is needed: the end pictures are seen only at the
+  // end of a game, so the start-up does not pay for them.
+  TBitmap& Picture();
+  // Keeps a JPEG file image whose header has been checked, for Picture() to decode.
+  void SetJpeg(std::vector<std::uint8_t> jpeg) { jpeg_ = std::move(jpeg); }
   TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
 
  private:
   bool visible_ = true;
+  TBitmap picture_;
+  std::vector<std::uint8_t> jpeg_;
 };
 
 class TApplication;

@@ -429,8 +429,8 @@ TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->Visible());
     EXPECT_FALSE(image->Enabled);
-    EXPECT_EQ(image->Picture.Width(), 632);
-    EXPECT_EQ(image->Picture.Height(), 453);
+    EXPECT_EQ(image->Picture().Width(), 632);
+    EXPECT_EQ(image->Picture().Height(), 453);
   }
   ASSERT_TRUE(f->ApplicationEvents1);
   EXPECT_TRUE(f->ApplicationEvents1->OnIdle);

@@ -278,10 +278,10 @@ TEST(FormReader, BuildsTheWindowFromTheTextDescription) {
   EXPECT_FALSE(form.Image1->ShowHint);
   EXPECT_FALSE(form.Image1->ParentShowHint);
   EXPECT_EQ(shown, 0);
-  ASSERT_EQ(form.Image1->Picture.Width(), 16);
-  ASSERT_EQ(form.Image1->Picture.Height(), 8);
-  const plat::TColor left = plat::FromPixel(form.Image1->Picture.Pixel(2, 4));
-  const plat::TColor right = plat::FromPixel(form.Image1->Picture.Pixel(13, 4));
+  ASSERT_EQ(form.Image1->Picture().Width(), 16);
+  ASSERT_EQ(form.Image1->Picture().Height(), 8);
+  const plat::TColor left = plat::FromPixel(form.Image1->Picture().Pixel(2, 4));
+  const plat::TColor right = plat::FromPixel(form.Image1->Picture().Pixel(13, 4));
   EXPECT_GT(left & 0xFF, 200u);            // red
   EXPECT_GT((right >> 16) & 0xFF, 200u);   // blue
 

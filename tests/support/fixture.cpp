@@ -63,7 +63,7 @@ TForm1* CreateSyntheticForm(plat::TApplication& app) {
     i->Height = 453;
     i->Enabled = false;
     i->SetVisible(false);
-    i->Picture.SetSize(632, 453, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
+    i->Picture().SetSize(632, 453, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
   }
   auto make_strip = [&](const StripSpec& sp) {
     auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
