@@ -330,7 +330,7 @@ def main():
                              (2, "CPU share on the end picture", 0.01)):
         ours = med([g[idx] for g in games["game"]])
         spin = med([g[idx] for g in games["spin"]])
-        row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 else "-",
+        row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 and spin > 0 else "-",
             f"<= {limit}", ours <= limit)
     sw = [med([g[i] for g in games["game_sw"]]) for i in range(3)]
     row("  the three, SDL_FRAMEBUFFER_ACCELERATION=0", " / ".join(f"{x:.4f}" for x in sw), "", "", "",

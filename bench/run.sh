@@ -27,10 +27,20 @@ if ((${#missing[@]})); then
 fi
 
 echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe >/dev/null
-cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF >/dev/null
-cmake --build "$spin" -j2 --target tamoril >/dev/null
+mkdir -p "$build"
+log=$build/bench-build.log
+: >"$log"
+built() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "bench: the build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+built cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+built cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe
+built cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF
+built cmake --build "$spin" -j2 --target tamoril
 
 echo "bench: measuring (about 10 minutes; progress below, the table at the end)" >&2
 exec xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 "$here/drive.py" \
