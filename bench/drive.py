@@ -278,18 +278,20 @@ def main():
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
-    soft = dict(env, SDL_FRAMEBUFFER_ACCELERATION="0")
+    # SDL's OpenGL window framebuffer, which both programs turn down by a hint
+    # and the environment turns back on: what the hint saves.
+    gl = dict(env, SDL_FRAMEBUFFER_ACCELERATION="1")
     screen = Screen(args.assets)
     load0 = os.getloadavg()[0]
 
-    # Start-up, the game and the floor alternately; then the same with SDL's
-    # software window framebuffer instead of its default GL texture one.
-    su = {k: [] for k in ("game", "floor", "game_sw", "floor_sw")}
+    # Start-up, the floor and the game alternately; then the same with SDL's
+    # OpenGL texture framebuffer.
+    su = {k: [] for k in ("game", "floor", "game_gl", "floor_gl")}
     mem0 = {k: [] for k in su}
     marks = {k: {} for k in su}
     for i in range(args.startups):
         for key, exe, e in (("floor", args.floor, env), ("game", args.game, env),
-                            ("floor_sw", args.floor, soft), ("game_sw", args.game, soft)):
+                            ("floor_gl", args.floor, gl), ("game_gl", args.game, gl)):
             ms, hwm, m = start_up(exe, args.probe, e)
             su[key].append(ms)
             mem0[key].append(hwm)
@@ -301,9 +303,9 @@ def main():
             ", ".join(f"{n} {med(v):.0f}" for n, v in sorted(marks[key].items(), key=lambda kv: med(kv[1]))))
 
     # Whole games, the blocking wait and the spinning one alternately.
-    games = {"game": [], "spin": [], "game_sw": []}
+    games = {"game": [], "spin": [], "game_gl": []}
     for i in range(args.runs):
-        for key, exe, e in (("game", args.game, env), ("spin", args.spin, env), ("game_sw", args.game, soft)):
+        for key, exe, e in (("game", args.game, env), ("spin", args.spin, env), ("game_gl", args.game, gl)):
             r = play_game(exe, screen, args, e)
             games[key].append(r)
             log(f"game {i + 1} {key}: title {r[0]:.4f}, rounds {r[1]:.4f} ({r[4]} rounds), "
@@ -332,8 +334,8 @@ def main():
         spin = med([g[idx] for g in games["spin"]])
         row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 and spin > 0 else "-",
             f"<= {limit}", ours <= limit)
-    sw = [med([g[i] for g in games["game_sw"]]) for i in range(3)]
-    row("  the three, SDL_FRAMEBUFFER_ACCELERATION=0", " / ".join(f"{x:.4f}" for x in sw), "", "", "",
+    sw = [med([g[i] for g in games["game_gl"]]) for i in range(3)]
+    row("  the three, SDL_FRAMEBUFFER_ACCELERATION=1", " / ".join(f"{x:.4f}" for x in sw), "", "", "",
         "(diagnostic)", None)
     copy = tick["copy_full_window"]
     row("work per frame tick, median", f"{tick['tick_median']:.4f} ms", "one full-window copy", f"{copy:.4f} ms",
@@ -347,17 +349,17 @@ def main():
     d = med([a - b for a, b in zip(su["game"], su["floor"])])
     row("start-up to the first picture", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms", f"{d:+.0f} ms",
         "<= floor + 30 ms", d <= 30)
-    g, f = med(su["game_sw"]), med(su["floor_sw"])
-    d = med([a - b for a, b in zip(su["game_sw"], su["floor_sw"])])
-    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=0", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms",
+    g, f = med(su["game_gl"]), med(su["floor_gl"])
+    d = med([a - b for a, b in zip(su["game_gl"], su["floor_gl"])])
+    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=1", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms",
         f"{d:+.0f} ms", "(diagnostic)", None)
     row("  window built from the store (headless)", f"{tick['create_form']:.0f} ms", "", "", "", "(diagnostic)", None)
     hwm = med([x[3] for x in games["game"]]) / 1024
     row("peak memory through a game (VmHWM)", f"{hwm:.1f} MB", "bare SDL2 window", f"{med(mem0['floor']) / 1024:.1f} MB",
         "", "<= 40 MB", hwm <= 40)
-    hwm_sw = med([x[3] for x in games["game_sw"]]) / 1024
-    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=0", f"{hwm_sw:.1f} MB", "bare SDL2 window",
-        f"{med(mem0['floor_sw']) / 1024:.1f} MB", "", "(diagnostic)", None)
+    hwm_gl = med([x[3] for x in games["game_gl"]]) / 1024
+    row("  the same, SDL_FRAMEBUFFER_ACCELERATION=1", f"{hwm_gl:.1f} MB", "bare SDL2 window",
+        f"{med(mem0['floor_gl']) / 1024:.1f} MB", "", "(diagnostic)", None)
     row("executable size, stripped", f"{size_game / 1024:.0f} KB", "bare SDL2 program", f"{size_floor / 1024:.0f} KB",
         "", "printed", None)
 

@@ -3,12 +3,17 @@
 // surface presented once), then sleep on the event queue until it is closed.
 // Whatever the game takes beyond this is its own: reading the store, decoding
 // the pictures, building the window.
+//
+// Like the game it asks SDL to show the window surface with plain X11 calls
+// rather than through an OpenGL texture; the environment variable
+// SDL_FRAMEBUFFER_ACCELERATION overrides that in both programs alike.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <cstdio>
 
 int main() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
