@@ -92,11 +92,15 @@ class Window:
 
 
 def find_window(name, timeout=20.0):
+    # SDL may replace its first window by a new one (to give it an OpenGL
+    # context), so a window found can vanish before its geometry is read.
     end = now() + timeout
     while now() < end:
-        out = xdo("search", "--onlyvisible", "--name", f"^{name}$").split()
-        if out:
-            return Window(out[0])
+        for wid in reversed(xdo("search", "--onlyvisible", "--name", f"^{name}$").split()):
+            try:
+                return Window(wid)
+            except (KeyError, ValueError):
+                pass
         time.sleep(0.05)
     raise RuntimeError(f"no window named {name} appeared")
 
@@ -159,6 +163,7 @@ def play_game(exe, screen, args, env):
             raise RuntimeError(f"{exe} showed no window (exit status {p.poll()}): "
                                f"{err.read().decode(errors='replace').strip()}")
         time.sleep(1.0)  # the title's logos are in, the prompt blinks
+        win = find_window("Tamoril")  # the window that stayed
         s = Sample(p.pid)
         time.sleep(args.title_secs)
         title = s.share()
