@@ -208,9 +208,15 @@ TEST(Showdown, RightAfterTheAnteTimelineAndSettlement) {
     StepChecked(g);
     ASSERT_EQ(s.cpu_tick, tick);
     faces.push_back(s.face);
-    if (tick == 8) EXPECT_EQ(g.ClipNames().back(), "W_shoubu");
-    if (tick < 32) EXPECT_EQ(s.phase, 4);
-    if (tick < 44) EXPECT_EQ(s.input_open, 0);
+    if (tick == 8) {
+      EXPECT_EQ(g.ClipNames().back(), "W_shoubu");
+    }
+    if (tick < 32) {
+      EXPECT_EQ(s.phase, 4);
+    }
+    if (tick < 44) {
+      EXPECT_EQ(s.input_open, 0);
+    }
   }
   EXPECT_EQ(g.CountClip("W_bet"), bets_before) << "equal bets: no coin moves";
   const std::vector<int> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 2, 2, 0, 0, 2, 2, 0, 0, 0,
@@ -282,7 +288,9 @@ TEST(Fold, TheNextDealStartsAtTick23) {
   g.decks.push_back(MakeDeck(kKingHigh, kPairOfTwos));
   for (int tick = 1; tick <= 22; ++tick) {
     StepChecked(g);
-    if (tick == 1) EXPECT_EQ(g.ClipNames().back(), "W_bet");
+    if (tick == 1) {
+      EXPECT_EQ(g.ClipNames().back(), "W_bet");
+    }
     if (tick == 4) {
       EXPECT_EQ(g.s().cpu_coins, 11);
       EXPECT_EQ(g.s().face, 1);
