@@ -26,7 +26,9 @@ void ToBetting(Game& g, const std::vector<std::int32_t>& deck) {
 }
 
 void CheckInvariants(const GameState& s, bool started) {
-  if (started) EXPECT_EQ(s.cpu_coins + s.cpu_bet + s.player_coins + s.player_bet, 20);
+  if (started) {
+    EXPECT_EQ(s.cpu_coins + s.cpu_bet + s.player_coins + s.player_bet, 20);
+  }
   for (int v : {s.cpu_coins, s.cpu_bet, s.player_coins, s.player_bet}) EXPECT_GE(v, 0);
   EXPECT_TRUE(IsPermutation(s));
   for (int v : {s.pot_dirty, s.dealing, s.drawing, s.sort_done, s.input_open, s.player_wins, s.prompt_toggle})
