@@ -223,6 +223,10 @@ def start_up(exe, probe, env, settle=1.5):
         out = os.path.join(d, "present")
         tr = os.path.join(d, "trace")
         e = dict(env, LD_PRELOAD=probe, TAMORIL_PROBE_OUT=out, TAMORIL_PROBE_TRACE=tr)
+        # Let the X server and the kernel finish with the program before: a
+        # start right on the heels of another one's exit takes 30 to 40 ms
+        # longer in SDL_Init, whichever program it is.
+        time.sleep(0.5)
         t0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         p = subprocess.Popen([exe], env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
