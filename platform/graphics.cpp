@@ -58,9 +58,51 @@ void CheckBmpHeader(const std::uint8_t* d, std::size_t size) {
 }
 }  // namespace
 
+bool TBitmap::ReadStoredBmp(const std::uint8_t* d, std::size_t size) {
+  // The layout every strip is stored in: a 40-byte information header, rows
+  // bottom-up, 4 or 8 bits through a palette or 24 bits, uncompressed. Read
+  // straight into our pixel words; the start-up reads 1.4 MB of these. The
+  // header has been checked (sizes, and the rows within the file).
+  auto u32 = [d](std::size_t at) {
+    return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
+           std::uint32_t(d[at + 3]) << 24;
+  };
+  const std::uint32_t offset = u32(10), info = u32(14), used = u32(46);
+  const std::int32_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
+  const unsigned bpp = unsigned(d[28]) | unsigned(d[29]) << 8;
+  if (info != 40 || h <= 0 || (bpp != 4 && bpp != 8 && bpp != 24)) return false;
+  std::uint32_t lut[256] = {};
+  if (bpp != 24) {
+    const std::uint32_t colours = used ? used : (1u << bpp);
+    if (colours > (1u << bpp) || 54u + 4u * std::uint64_t(colours) > offset) return false;
+    for (std::uint32_t i = 0; i < colours; ++i) {
+      const std::uint8_t* e = d + 54 + 4 * i;  // blue, green, red, unused
+      lut[i] = std::uint32_t(e[2]) << 16 | std::uint32_t(e[1]) << 8 | e[0];
+    }
+  }
+  const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
+  if (offset + stride * std::size_t(h) > size) return false;
+  std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::uint8_t* row = d + offset + stride * std::size_t(h - 1 - y);
+    std::uint32_t* out = px.data() + std::size_t(y) * std::size_t(w);
+    if (bpp == 24) {
+      for (std::int32_t x = 0; x < w; ++x)
+        out[x] = std::uint32_t(row[3 * x]) | std::uint32_t(row[3 * x + 1]) << 8 | std::uint32_t(row[3 * x + 2]) << 16;
+    } else if (bpp == 8) {
+      for (std::int32_t x = 0; x < w; ++x) out[x] = lut[row[x]];
+    } else {
+      for (std::int32_t x = 0; x < w; ++x) out[x] = lut[(x & 1) ? (row[x / 2] & 15) : (row[x / 2] >> 4)];
+    }
+  }
+  SetPixels(w, h, std::move(px));
+  return true;
+}
+
 void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size) {
   CheckBmpHeader(data, size);
-  // The BMP decoder is SDL's; it reads the 4-, 8- and 24-bit uncompressed files we store.
+  if (ReadStoredBmp(data, size)) return;
+  // Any other layout goes through SDL's BMP decoder.
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!s) throw std::runtime_error(std::string("not a readable BMP file: ") + SDL_GetError());

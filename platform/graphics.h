@@ -83,6 +83,7 @@ class TBitmap {
   std::function<void()> OnChange;
 
  private:
+  bool ReadStoredBmp(const std::uint8_t* data, std::size_t size);
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> px_;
 };
