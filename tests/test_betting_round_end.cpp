@@ -230,9 +230,7 @@ TEST(Showdown, RightAfterTheAnteTimelineAndSettlement) {
   EXPECT_EQ(s.cpu_bet + s.player_bet, 0);
   EXPECT_EQ(s.cpu_step, 99);
   EXPECT_EQ(s.input_open, 1);
-  EXPECT_TRUE(std::find(g.clips.begin(), g.clips.end(), std::make_pair(g.clips.back().first, std::string("W_win2"))) !=
-                  g.clips.end() ||
-              g.CountClip("W_win2") == 1);
+  EXPECT_EQ(g.CountClip("W_win2"), 1);
 }
 
 TEST(Showdown, EveningTheBetsOnTickOne) {

@@ -124,11 +124,12 @@ TEST(Exchange, ButtonBoundsAndTheAnteWithoutExchange) {
 TEST(Exchange, DoubleClickLeavesTheMarkAsItWas) {
   Game g;
   g.ToExchange();
+  const int before = g.CountClip("W_narabi");
   g.Click(200, 400);
   g.Click(200, 400);
   g.Step();
   EXPECT_EQ(g.s().discard_mark[2], 0);
-  EXPECT_EQ(g.CountClip("W_narabi") >= 2, true);
+  EXPECT_EQ(g.CountClip("W_narabi") - before, 2) << "a sound for each of the two toggles";
 }
 
 TEST(Exchange, AllFiveCardsReplacedTickByTick) {
