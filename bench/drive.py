@@ -150,6 +150,16 @@ def wait_for(pred, timeout, what):
 
 # ---------------------------------------------------------------- one scripted game
 
+def stop(p):
+    """Ends a program as a window manager's close would, killing it if it hangs."""
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.wait(5)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+
+
 def play_game(exe, screen, args, env):
     """Title for a while, rounds until the game is over, the end picture for a
     while. Returns the three CPU shares, the peak memory and the round count."""
@@ -202,12 +212,7 @@ def play_game(exe, screen, args, env):
         hwm = vm_hwm_kb(p.pid)
         return title, rounds_share, end, hwm, rounds
     finally:
-        p.send_signal(signal.SIGTERM)
-        try:
-            p.wait(5)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
+        stop(p)
         # The window must be gone before the next program looks for one.
         end = now() + 5
         while xdo("search", "--onlyvisible", "--name", "^Tamoril$").split() and now() < end:
@@ -248,12 +253,7 @@ def start_up(exe, probe, env, settle=1.5):
                     name, t = line.split()
                     marks.setdefault(name, (int(t) - t0) / 1e6)
         finally:
-            p.send_signal(signal.SIGTERM)
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+            stop(p)
     return (t1 - t0) / 1e6, hwm, marks
 
 
