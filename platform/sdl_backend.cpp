@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "platform/sdl_audio.h"
+#include "platform/sdl_icon.h"
 
 namespace plat {
 
@@ -18,8 +20,26 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   std::unique_ptr<SdlAudio> audio;
   bool video = false;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the game's picture, in game pixels
+  std::uint32_t border = 0;   // the window colour as a framebuffer word
+  // The window surface the last present drew on. SDL replaces it when the
+  // window changes size; a new one is cleared to the window colour first.
+  SDL_Surface* surface = nullptr;
+  int surface_w = 0, surface_h = 0;
 };
+
+namespace {
+// Where the game's picture sits in a window of w x h screen pixels: centred
+// when the window is larger than the picture at its scale, from the top-left
+// corner (the rest cut off) when it is smaller. A window manager that ignores
+// the fixed-size hints, or a tool such as xdotool, may give the window any size.
+struct Placement {
+  int x = 0, y = 0;  // screen pixel of the picture's top-left corner
+};
+Placement Place(int window_w, int window_h, int picture_w, int picture_h) {
+  return {std::max(0, (window_w - picture_w) / 2), std::max(0, (window_h - picture_h) / 2)};
+}
+}  // namespace
 
 SdlBackend::SdlBackend(Options options) : options_(options), impl_(std::make_unique<Impl>()) {}
 
@@ -102,44 +122,10 @@ bool SdlBackend::Init() {
   return true;
 }
 
-namespace {
-// The window icon: an ICO file holding one 32 x 32 image. Its bitmap is a BMP
-// without the file header and with the height doubled for the mask; put the
-// header back, halve the height, and let SDL's BMP reader do the rest.
-SDL_Surface* IconSurface(const std::vector<std::uint8_t>& ico) {
-  if (ico.size() < 6 + 16 + 40) return nullptr;
-  auto u32 = [&](std::size_t at) {
-    return std::uint32_t(ico[at]) | std::uint32_t(ico[at + 1]) << 8 | std::uint32_t(ico[at + 2]) << 16 |
-           std::uint32_t(ico[at + 3]) << 24;
-  };
-  const std::uint32_t size = u32(6 + 8), offset = u32(6 + 12);
-  if (offset + std::uint64_t(size) > ico.size() || size < 40) return nullptr;
-  std::vector<std::uint8_t> bmp(14 + std::size_t(size));
-  std::memcpy(bmp.data() + 14, ico.data() + offset, size);
-  std::uint8_t* info = bmp.data() + 14;
-  std::int32_t h;
-  std::memcpy(&h, info + 8, 4);
-  h /= 2;
-  std::memcpy(info + 8, &h, 4);
-  std::uint16_t bpp;
-  std::memcpy(&bpp, info + 14, 2);
-  std::uint32_t colours;
-  std::memcpy(&colours, info + 32, 4);
-  if (bpp <= 8 && colours == 0) colours = 1u << bpp;
-  const std::uint32_t pixels_at = 14 + 40 + 4 * colours;
-  const std::uint32_t file_size = std::uint32_t(bmp.size());
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  std::memcpy(bmp.data() + 2, &file_size, 4);
-  std::memcpy(bmp.data() + 10, &pixels_at, 4);
-  SDL_RWops* rw = SDL_RWFromConstMem(bmp.data(), int(bmp.size()));
-  return rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-}
-}  // namespace
-
 bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
+  impl_->border = ToPixel(spec.color);
   // Not resizable: a fixed client area with no maximise; minimising works.
   impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width * options_.scale,
                                    spec.client_height * options_.scale, SDL_WINDOW_SHOWN);
@@ -177,12 +163,23 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         TMouseButton b = ev.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight
                          : ev.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
                                                                  : TMouseButton::mbLeft;
-        // Presses come in screen pixels of the scaled window; the game sees its own.
-        e = {InputEvent::Kind::MouseDown, ev.button.x / options_.scale, ev.button.y / options_.scale, b, {}};
+        // Presses come in screen pixels of the window; the game sees its own,
+        // through the placement of its picture. Presses beside the picture
+        // (in a window larger than it) reach nobody.
+        int window_w = 0, window_h = 0;
+        SDL_GetWindowSize(impl_->window, &window_w, &window_h);
+        const int n = options_.scale;
+        const Placement at = Place(window_w, window_h, impl_->width * n, impl_->height * n);
+        const int x = ev.button.x - at.x, y = ev.button.y - at.y;
+        if (x < 0 || y < 0 || x >= impl_->width * n || y >= impl_->height * n) break;
+        e = {InputEvent::Kind::MouseDown, x / n, y / n, b, {}};
         return true;
       }
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // A new size: the next present draws the whole picture in its new place.
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->surface = nullptr;
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+            ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, impl_->width, impl_->height}};
           return true;
         }
@@ -202,30 +199,53 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
 
 void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
   if (!impl_->window) return;
+  // Taken again at every present: after a size change SDL hands out a new
+  // surface of the new size, and the old one is gone.
   SDL_Surface* surf = SDL_GetWindowSurface(impl_->window);
-  if (!surf) return;
+  if (!surf || surf->format->BytesPerPixel != 4) return;
   const int n = options_.scale;
-  const TRect r = Intersect(dirty, {0, 0, width, height});
+  TRect r = Intersect(dirty, {0, 0, width, height});
+  const bool fresh = surf != impl_->surface || surf->w != impl_->surface_w || surf->h != impl_->surface_h;
+  if (fresh) r = {0, 0, width, height};  // a new surface holds nothing yet
   if (r.Empty()) return;
+  // All in 64 bits: scale times picture size never overflows here.
+  const Placement at = Place(surf->w, surf->h, width * n, height * n);
+  // The part of the window the changed rectangle covers, clipped to the surface.
+  const std::int64_t left = std::int64_t(at.x) + std::int64_t(r.Left) * n;
+  const std::int64_t top = std::int64_t(at.y) + std::int64_t(r.Top) * n;
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t(at.x) + std::int64_t(r.Right) * n, surf->w);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(at.y) + std::int64_t(r.Bottom) * n, surf->h);
+  if (fresh) {
+    // The window colour round the picture, where the window is larger.
+    SDL_FillRect(surf, nullptr, impl_->border);
+    impl_->surface = surf;
+    impl_->surface_w = surf->w;
+    impl_->surface_h = surf->h;
+  }
   if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
   // The window surface is 32-bit XRGB, the framebuffer's own layout.
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    const std::uint32_t* src = fb + std::size_t(y) * width;
-    for (int sy = 0; sy < n; ++sy) {
-      const int dy = y * n + sy;
-      if (dy >= surf->h) break;
-      auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
-      if (n == 1) {
-        std::memcpy(dst + r.Left, src + r.Left, std::size_t(r.Width()) * 4);
-      } else {
-        for (int x = r.Left; x < r.Right; ++x)
-          for (int sx = 0; sx < n; ++sx) dst[x * n + sx] = src[x];
-      }
+  auto row = [surf](std::int64_t dy) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
+  };
+  for (std::int64_t dy = top; right > left && dy < bottom; ++dy) {
+    std::uint32_t* dst = row(dy);
+    if (dy > top && (dy - at.y) % n != 0) {
+      // The same game row as the screen row above.
+      std::memcpy(dst + left, row(dy - 1) + left, std::size_t(right - left) * 4);
+      continue;
     }
+    const std::uint32_t* src = fb + std::size_t((dy - at.y) / n) * std::size_t(width);
+    if (n == 1) std::memcpy(dst + left, src + (left - at.x), std::size_t(right - left) * 4);
+    else
+      for (std::int64_t dx = left; dx < right; ++dx) dst[dx] = src[(dx - at.x) / n];
   }
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-  SDL_Rect rect{r.Left * n, r.Top * n, r.Width() * n, r.Height() * n};
-  SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
+  if (fresh) {
+    SDL_UpdateWindowSurface(impl_->window);
+  } else if (right > left && bottom > top) {
+    SDL_Rect rect{int(left), int(top), int(right - left), int(bottom - top)};
+    SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
+  }
 }
 
 void SdlBackend::PlaySound(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_backend.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kWidth = 632, kHeight = 453;
+constexpr plat::TColor kWindowColour = 8388863;  // red 255, green 0, blue 128
 
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow {
@@ -25,6 +28,7 @@ struct ScaledWindow {
     spec.caption = "Tamoril";
     spec.client_width = kWidth;
     spec.client_height = kHeight;
+    spec.color = kWindowColour;
     ok = backend.OpenWindow(spec);
     // The backend keeps its window to itself; find the one window SDL has.
     for (Uint32 id = 1; ok && id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
@@ -157,6 +161,81 @@ TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
                       << std::hex << want;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// A window manager that ignores the fixed-size hints (or xdotool) may give the
+// window any size. The picture then sits at its scale in the window's top-left
+// corner, cut off, when the window is smaller, and centred on the window colour
+// when it is larger; presses go through the same placement. A present that
+// wrote the picture's full rows into a smaller surface would write past it
+// (AddressSanitizer in the sanitizer build).
+TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
+  const int n = GetParam();
+  ScaledWindow w(n);
+  ASSERT_TRUE(w.ok);
+  const std::vector<std::uint32_t> picture = Picture(0);
+  w.backend.Present(picture.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  struct Case {
+    int width, height;  // window size in screen pixels
+    int x, y;           // where the picture's top-left corner should be
+  };
+  const Case cases[] = {
+      {kWidth * n / 2, kHeight * n / 3, 0, 0},                     // smaller: cut off
+      {40, 30, 0, 0},                                                // much smaller
+      {kWidth * n + 100, kHeight * n + 61, 50, 30},                  // larger: centred
+      {kWidth * n - 7, kHeight * n + 20, 0, 10},                     // narrower and taller
+      {kWidth * n, kHeight * n, 0, 0},                               // back to its own size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << n << ", window " << c.width << " x " << c.height);
+    SDL_SetWindowSize(w.window, c.width, c.height);
+    // The size change reaches the game as an exposure of the whole picture...
+    plat::InputEvent e;
+    bool exposed = false;
+    while (w.backend.PollEvent(e)) exposed = exposed || e.kind == plat::InputEvent::Kind::Expose;
+    EXPECT_TRUE(exposed);
+    // ... and the next present draws all of it in its new place, however
+    // little of it changed.
+    w.backend.Present(picture.data(), kWidth, kHeight, {3, 3, 4, 4});
+    SDL_Surface* surf = SDL_GetWindowSurface(w.window);
+    ASSERT_EQ(surf->w, c.width);
+    ASSERT_EQ(surf->h, c.height);
+    auto want = [&](int sx, int sy, std::uint32_t salt) {
+      const int px = sx - c.x, py = sy - c.y;
+      const bool on_picture = px >= 0 && py >= 0 && px < kWidth * n && py < kHeight * n;
+      return on_picture ? Pattern(px / n, py / n, salt) : plat::ToPixel(kWindowColour);
+    };
+    int wrong = 0;
+    for (int sy = 0; sy < c.height; ++sy)
+      for (int sx = 0; sx < c.width; ++sx)
+        if (w.ScreenPixel(sx, sy) != want(sx, sy, 0) && ++wrong <= 5)
+          ADD_FAILURE() << "screen (" << sx << ", " << sy << ") shows " << std::hex << w.ScreenPixel(sx, sy)
+                        << ", not " << want(sx, sy, 0);
+    EXPECT_EQ(wrong, 0);
+
+    // Presses on the picture reach the game as its pixels; beside it, nobody.
+    const int gx = std::min(5, (c.width - c.x) / n - 1), gy = std::min(7, (c.height - c.y) / n - 1);
+    w.Press(c.x + gx * n + n - 1, c.y + gy * n, SDL_BUTTON_LEFT);
+    plat::InputEvent press;
+    ASSERT_TRUE(w.NextPress(press));
+    EXPECT_EQ(press.x, gx);
+    EXPECT_EQ(press.y, gy);
+    if (c.x > 0) {
+      w.Press(c.x - 1, c.y + 1, SDL_BUTTON_LEFT);
+      w.Press(c.x + kWidth * n, c.y + 1, SDL_BUTTON_LEFT);
+    }
+    if (c.y > 0) w.Press(c.x + 1, c.y - 1, SDL_BUTTON_LEFT);
+    EXPECT_FALSE(w.NextPress(press)) << "a press beside the picture reached the game at " << press.x << ", "
+                                     << press.y;
+
+    // Later presents of a part land in the same place, cut to the window.
+    const std::vector<std::uint32_t> second = Picture(0x5A5A5A);
+    w.backend.Present(second.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+    EXPECT_EQ(w.ScreenPixel(c.x, c.y), Pattern(0, 0, 0x5A5A5A));
+    for (const auto& [sx, sy] : {std::pair{c.x, c.y}, std::pair{c.width - 1, c.height - 1}, std::pair{0, c.height - 1}})
+      EXPECT_EQ(w.ScreenPixel(sx, sy), want(sx, sy, 0x5A5A5A)) << "at " << sx << ", " << sy;
+    w.backend.Present(picture.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SdlScale, ::testing::Values(1, 2, 3, 4),

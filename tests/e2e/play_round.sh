@@ -5,7 +5,10 @@
 #
 #   title (title colour at a prompt place, crimson logo letters) -> click ->
 #   face box, the opponent's card backs, the player's five cards sorted ->
-#   keep all cards -> bet, showdown and fold buttons -> showdown -> result
+#   the window shrunk from outside (as a tiling window manager does), then
+#   enlarged: the picture stays in place, centred on the window colour ->
+#   keep all cards (pressed in the enlarged window) -> bet, showdown and fold
+#   buttons -> showdown -> the window back to its size -> result
 #   screen (name plates, the opponent's cards, next-round button) -> next
 #   round dealt -> the window is closed as a window manager closes it (a
 #   WM_DELETE_WINDOW message, sent by close_window.py; SIGTERM when there is no
@@ -56,7 +59,14 @@ step() { echo "== $*"; }
 
 # ---------------------------------------------------------------- reading the screen
 
-shot() { import -window "$WID" "$WORK/now.png" 2>/dev/null; }
+# Where the game's picture sits in the window: (0, 0) unless the window was made
+# larger than the picture, which then sits in the middle. Shots are cut to the
+# picture and clicks land on it, so the checks below use game pixels.
+OX=0 OY=0
+shot() {
+  import -window "$WID" "$WORK/window.png" 2>/dev/null &&
+    $CONVERT "$WORK/window.png" -crop "632x453+$OX+$OY" +repage "$WORK/now.png"
+}
 # The colour of one pixel of the last shot, as RRGGBB.
 pixel() { $CONVERT "$WORK/now.png" -format "%[hex:p{$1,$2}]" info:; }
 # True when the w x h area at (x, y) of the last shot is all of one colour RRGGBB.
@@ -100,7 +110,18 @@ wait_for() {
     sleep 0.25
   done
 }
-click() { xdotool mousemove --window "$WID" "$1" "$2" click "${3:-1}"; }
+click() { xdotool mousemove --window "$WID" $(($1 + OX)) $(($2 + OY)) click "${3:-1}"; }
+# Resizes the window from outside, as a window manager that ignores the fixed
+# size does, and waits for the window to have that size.
+resize() {
+  local w=$1 h=$2 deadline=$((SECONDS + 30))
+  xdotool windowsize "$WID" "$w" "$h" || fail "xdotool could not resize the window"
+  while [ "$(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" != "${w}x$h" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the window did not take the size ${w}x$h"
+    sleep 0.2
+  done
+  OX=$(((w > 632 ? w - 632 : 0) / 2)) OY=$(((h > 453 ? h - 453 : 0) / 2))
+}
 # Clicks at (x, y) until `check ARGS...` holds (for a button drawn before it
 # takes clicks), for at most 30 s; a click is repeated after 3 s without effect.
 click_until() {
@@ -212,13 +233,38 @@ wait_for "the exchange button after the deal" exchange_button
 check_row 331 "player's"
 opponent_backs || fail "the opponent's cards are not face down during the exchange"
 
-step "keep all five cards"
+step "the window shrunk from outside: the top-left part of the picture, the game plays on"
+resize 400 300
+face_box_top() {
+  [ "$(pixel 61 176)" = $FRAME ] && [ "$(pixel 62 250)" = $FRAME ] && [ "$(pixel 70 250)" = $WHITE ] &&
+    [ "$(pixel 235 250)" = $WHITE ]
+}
+wait_for "the upper part of the face box in the shrunk window" face_box_top
+opponent_backs_left() { shows_frame 60 96 53 72 ura.bmp 0 && shows_frame 252 96 53 72 ura.bmp 0; }
+wait_for "the opponent's card backs in the shrunk window" opponent_backs_left
+
+step "the window enlarged: the picture centred on the window colour"
+resize 800 600
+border_is_window_colour() {
+  [ "$($CONVERT "$WORK/window.png" -format '%[hex:p{3,3}]' info:)" = $WINDOW ] &&
+    [ "$($CONVERT "$WORK/window.png" -format '%[hex:p{796,596}]' info:)" = $WINDOW ]
+}
+wait_for "the exchange button in the enlarged window" exchange_button
+wait_for "the window colour round the picture" border_is_window_colour
+face_box_drawn || fail "the face box is not in its place in the enlarged window"
+opponent_backs || fail "the opponent's cards are not in their place in the enlarged window"
+
+step "keep all five cards (pressed in the enlarged window)"
 click 440 410
 wait_for "the bet, showdown and fold buttons" betting_buttons
 
 step "showdown"
 click 510 410
 wait_for "the result screen (name plates, next-round button)" result_screen
+
+step "the window back to its own size"
+resize 632 453
+wait_for "the result screen in the window of its own size" result_screen
 check_row 96 "opponent's"
 check_row 331 "player's"
 
@@ -245,5 +291,5 @@ wait_for "the title" title_shown
 kill -TERM "$PID"
 expect_exit_0 "SIGTERM"
 
-echo "PASS: title, deal, no exchange, showdown, result screen, next round, close and SIGTERM"
+echo "PASS: title, deal, window shrunk and enlarged, no exchange, showdown, result screen, next round, close and SIGTERM"
 exit 0
