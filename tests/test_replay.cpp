@@ -14,6 +14,7 @@
 #include "game/Cards.h"
 #include "platform/headless_backend.h"
 #include "platform/random.h"
+#include "png_file.h"
 #include "replay.h"
 
 namespace {
@@ -384,6 +385,37 @@ TEST(ReplayTime, SleepingJumpsToTheNextTimedActionWakesForIdleOnesAndEndsWithNon
 }
 
 // ---------------------------------------------------------------- traces of real games
+
+// Our PNG encoder, read back by libpng: flat runs (matched to the left and
+// above), noise (literals only), stripes that break runs at every pixel, and
+// sizes down to a single pixel.
+TEST(ReplayShot, PngFilesReadBackAsTheSamePixels) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::uint32_t (*pixel)(int x, int y);
+  };
+  const Case cases[] = {
+      {"flat window colour", 632, 453, [](int, int) { return kWindowColour; }},
+      {"noise", 97, 31, [](int x, int y) { return std::uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; }},
+      {"columns", 300, 20, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x000000u; }},
+      {"rows", 20, 300, [](int, int y) { return std::uint32_t(y) * 0x010203u & 0xFFFFFFu; }},
+      {"one pixel", 1, 1, [](int, int) { return 0x123456u; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) px.push_back(c.pixel(x, y));
+    const std::string path = TempPath("encoded.png");
+    std::string why;
+    ASSERT_TRUE(replay::WritePng(path, px.data(), c.w, c.h, why)) << why;
+    const Picture back = ReadPng(path);
+    ASSERT_EQ(back.w, c.w);
+    ASSERT_EQ(back.h, c.h);
+    EXPECT_EQ(back.px, px);
+  }
+}
 
 TEST(ReplayTrace, TheSameScriptDeckAndTimeOfDayGiveTheSameBytes) {
   const std::string script = RoundScript(TempPath("same.png"));

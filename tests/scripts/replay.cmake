@@ -1,9 +1,18 @@
-# The replay tests drive tamoril-replay's library in-process.
+# The replay tests drive tamoril-replay's library in-process, and read its
+# shots back with libpng, a decoder that is not ours.
 if(TARGET test_replay)
-  target_link_libraries(test_replay PRIVATE tamoril_replay)
+  find_package(PNG REQUIRED)
+  target_link_libraries(test_replay PRIVATE tamoril_replay PNG::PNG)
 endif()
 
 # The program itself: two runs give the same bytes; a bad script gives status 2.
 add_test(NAME replay_twice
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_twice.sh $<TARGET_FILE:tamoril-replay>
                  ${CMAKE_CURRENT_BINARY_DIR}/replay_twice)
+
+# The golden replays: every case in tests/golden gives the committed trace and
+# shots, byte for byte.
+find_program(TAMORIL_PYTHON3 python3 REQUIRED)
+add_test(NAME golden
+         COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/check.py
+                 --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden)
