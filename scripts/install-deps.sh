@@ -3,7 +3,7 @@
 # skipping those already installed. Run as root (or with sudo) on Debian 12.
 set -euo pipefail
 pkgs=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libgtest-dev
   # the real-window tests: a virtual X server, clicks and screenshots
   xvfb xauth xdotool imagemagick x11-utils
