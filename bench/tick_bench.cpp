@@ -78,7 +78,7 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
   int round = -1, step_in_round = 0, last_phase = -1;
   out.ticks.reserve(std::size_t(rounds) * 120);
   for (long guard = 0; guard < 200000; ++guard) {
-    if (s.phase == 2 && last_phase != 2) {
+    if (s.phase == kPhaseDeal && last_phase != kPhaseDeal) {
       ++round;
       step_in_round = 0;
     }
@@ -86,23 +86,23 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
     if (round >= rounds) break;
     if (!backend.Pending()) {
       auto click = [&](int x, int y) { backend.ClickAt(backend.Elapsed() + 1, x, y); };
-      if (s.phase == 1 || s.phase == 8) {
+      if (s.phase == kPhaseTitle || s.phase == kPhaseEndWaiting) {
         click(100, 100);
-      } else if (s.phase == 3 && s.input_open == 1) {
+      } else if (s.phase == kPhaseExchange && s.input_open == 1) {
         if (round % 2 == 0 && step_in_round == 0) click(150, 360);
         else if (round % 2 == 0 && step_in_round == 1) click(280, 360);
         else click(440, 410);  // exchange the marked cards, or keep all
         ++step_in_round;
-      } else if (s.phase == 4 && s.cpu_step / 10 == 9 && s.input_open == 1) {
+      } else if (s.phase == kPhaseBetting && CpuWaitsForPlayer(s.cpu_step) && s.input_open == 1) {
         if (round % 4 == 3) click(580, 400);                                              // fold
         else if (round % 3 == 0 && step_in_round < 10 && s.cpu_coins > 0 && s.player_coins > 0) click(440, 410);  // bet
         else click(500, 400);                                                             // showdown
         step_in_round = 10;
-      } else if (s.phase == 5 && s.input_open == 1) {
+      } else if (s.phase == kPhaseResult && s.input_open == 1) {
         click(440, 400);  // next round
       }
     }
-    const bool frame_tick = s.phase >= 2 && s.phase <= 5;
+    const bool frame_tick = s.phase >= kPhaseDeal && s.phase <= kPhaseResult;
     const auto waited0 = backend.waited;
     const auto t0 = Clock::now();
     const bool go_on = app.Step();

@@ -1,6 +1,11 @@
 // The whole state of a game: one block of 100 signed 32-bit integers, each
 // element or run under its own name at its own index. Every game method reads
-// and writes it directly; there are no other game variables.
+// and writes it directly. Besides it the window keeps only its components and
+// the pseudo-random generator (TForm1::rng_), which is not part of the block.
+//
+// Below the block: names for the values that `phase`, `cpu_step` and `face`
+// take. The fields stay plain integers (tools and traces see the numbers); the
+// names are for the code that reads and writes them.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +15,12 @@ struct GameState {
   std::int32_t deck[52];          // 0-51: card codes; 0-4 opponent, 5-9 player, 10-14 replacements, 20-24 reserve
   std::int32_t discard_mark[5];   // 52-56: player's card k marked for exchange
   std::int32_t eval_hand[5];      // 57-61: the five cards handed to EvaluateHand
-  std::int32_t phase;             // 62
+  std::int32_t phase;             // 62: a Phase
   std::int32_t pot_dirty;         // 63
   std::int32_t dealing;           // 64
   std::int32_t drawing;           // 65
   std::int32_t sort_done;         // 66
-  std::int32_t cpu_step;          // 67
+  std::int32_t cpu_step;          // 67: a CpuStep
   std::int32_t input_open;        // 68
   std::int32_t unused_69;         // 69: never read or written
   std::int32_t unused_70;         // 70: never read or written
@@ -23,7 +28,7 @@ struct GameState {
   std::int32_t coin_tick;         // 72
   std::int32_t next_card;         // 73
   std::int32_t cpu_tick;          // 74
-  std::int32_t face;              // 75
+  std::int32_t face;              // 75: a Face, the one a table redraw shows
   std::int32_t anim_tick;         // 76
   std::int32_t cpu_coins;         // 77
   std::int32_t cpu_bet;           // 78
@@ -31,7 +36,7 @@ struct GameState {
   std::int32_t player_bet;        // 80
   std::int32_t sort_j;            // 81
   std::int32_t sort_i;            // 82
-  std::int32_t card_y;            // 83
+  std::int32_t card_y;            // 83: y of the player's card last placed (DrawTable leaves it for the deal)
   std::int32_t eval_result[5];    // 84-88: category, flush_suit, rank_sum, high_card, made_value
   std::int32_t cpu_result[5];     // 89-93: the same for the opponent's hand
   std::int32_t player_result[5];  // 94-98: the same for the player's hand
@@ -42,6 +47,63 @@ struct GameState {
   const std::int32_t* data() const { return deck; }
   static constexpr std::size_t size() { return 100; }
 };
+
+// The values of `phase`: what the game is doing, and so what an idle tick, a
+// press and a repaint do (see TForm1::ApplicationEvents1Idle, FormMouseDown,
+// FormPaint).
+enum Phase : std::int32_t {
+  kPhaseBeforeTitle = 0,  // window created or back from the end picture; the next idle call shows the title
+  kPhaseTitle = 1,        // the title, prompt blinking; any press starts a game
+  kPhaseDeal = 2,         // the deal animation; presses do nothing, a repaint draws nothing
+  kPhaseExchange = 3,     // the player marks cards and presses exchange (or keeps all five)
+  kPhaseBetting = 4,      // bet, showdown or fold; the opponent's scripts run here
+  kPhaseResult = 5,       // both hands shown with their names; the next-round button
+  kPhaseDecided = 6,      // a side has no coins; the next idle call runs GameOver
+  kPhaseEndPicture = 7,   // GameOver is showing the end picture (inside its waits)
+  kPhaseEndWaiting = 8,   // the end picture waits for a press, which goes back to the title
+};
+
+// The values of `cpu_step`, the opponent's script selector. The idle tick runs
+// the script of the value's decade: RaiseStep below 10, ShowdownStep from 10 to
+// 19, FoldStep from 20 to 29, IdleFace from 30 on. A script turns its
+// "requested" value into "running" on its first tick.
+enum CpuStep : std::int32_t {
+  kCpuRaiseRequested = 0,      // the player bet and the opponent raises
+  kCpuRaiseRunning = 1,
+  kCpuShowdownRequested = 10,  // the player called the showdown, or the opponent calls a bet
+  kCpuShowdownRunning = 11,
+  kCpuFoldRequested = 20,      // the player folded
+  kCpuFoldRunning = 21,
+  kCpuIdleFrom = 30,           // from here on no script runs: the opponent only blinks
+  kCpuJudged = 90,             // the hands were judged by a bet press that was then refused
+  kCpuWaiting = 99,            // waiting for the player
+};
+// 90 and 99 alike: the opponent waits for the player, and the betting buttons take presses.
+constexpr bool CpuWaitsForPlayer(std::int32_t cpu_step) { return cpu_step / 10 == 9; }
+
+// The values of `face`: the frames of the `kao` strip, the opponent's faces.
+// Two kinds of pairs animate it:
+// - kFaceLaugh is kFaceRest with the mouth open: the showdown call alternates
+//   the two while the opponent speaks;
+// - kFaceLaughUp, kFaceSmugUp and kFaceDelightUp are kFaceLaugh, kFaceSmug and
+//   kFaceDelight with the whole head 10 pixels higher: after the settlement the
+//   showdown alternates each with its partner to make the head bob.
+enum Face : std::int32_t {
+  kFaceRest = 0,        // eyes open, mouth closed: the neutral face
+  kFaceBlink = 1,       // eyes closed
+  kFaceLaugh = 2,       // kFaceRest with the mouth open, tongue showing
+  kFaceLaughUp = 3,     // kFaceLaugh, head raised
+  kFaceSmug = 4,        // eyes squeezed shut
+  kFaceSmugUp = 5,      // kFaceSmug, head raised
+  kFaceStartled = 6,    // small dot eyes
+  kFaceSly = 7,         // half-closed eyes looking aside
+  kFaceGoofy = 8,       // tongue hanging out
+  kFaceDelight = 9,     // happy closed eyes
+  kFaceDelightUp = 10,  // kFaceDelight, head raised
+  kFaceShocked = 11,    // wide eyes
+  kFaceWail = 12,       // flat eyes, mouth wide open
+};
+constexpr int kFaceCount = 13;
 
 // Fields of a five-element result record.
 enum ResultField { kCategory = 0, kFlushSuit = 1, kRankSum = 2, kHighCard = 3, kMadeValue = 4 };

@@ -1,6 +1,7 @@
 #include "game/Unit1.h"
 
 #include "game/Cards.h"
+#include "game/Timeline.h"
 
 using plat::TRect;
 
@@ -74,40 +75,46 @@ TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
 
 void TForm1::FormCreate(plat::TComponent*) {
   s.card_y = kPlayerRowY;
-  s.cpu_step = 99;
+  s.cpu_step = kCpuWaiting;
   ShuffleDeck();
 }
 
 // ---------------------------------------------------------------- frame loop
 
+// One tick. Every test reads the state afresh: the waits run the press and
+// paint handlers, so a press can change `phase` or `cpu_step` between two
+// tests of the same call (a bet pressed during the frame wait gets its first
+// RaiseStep in this very call).
 void TForm1::ApplicationEvents1Idle(plat::TComponent*, bool& Done) {
-  if (s.phase == 6) {
+  if (s.phase == kPhaseDecided) {
     GameOver();
     Done = true;
   }
-  if (s.phase > 6) return;
-  if (s.phase == 0) ShowTitle();
-  if (s.phase == 1) {
+  if (s.phase > kPhaseDecided) return;
+  if (s.phase == kPhaseBeforeTitle) ShowTitle();
+  if (s.phase == kPhaseTitle) {
     BlinkPrompt();
     Done = false;
-    Wait(800);
+    Wait(kPromptWaitMs);
   }
-  if (s.phase >= 2 && s.phase <= 6) {
+  if (s.phase >= kPhaseDeal && s.phase <= kPhaseDecided) {
     DrawCoins();
     Done = false;
-    Wait(50);
+    Wait(kFrameWaitMs);
   }
   if (s.dealing == 1) DealStep();
   if (s.drawing == 1) DrawStep();
-  if (s.phase <= 1) return;
-  if (s.cpu_step <= 9) RaiseStep();
-  else if (s.cpu_step <= 19) ShowdownStep();
-  else if (s.cpu_step <= 29) FoldStep();
+  if (s.phase <= kPhaseTitle) return;
+  if (s.cpu_step < kCpuShowdownRequested) RaiseStep();
+  else if (s.cpu_step < kCpuFoldRequested) ShowdownStep();
+  else if (s.cpu_step < kCpuIdleFrom) FoldStep();
   else IdleFace();
 }
 
 void TForm1::Wait(std::uint32_t ms) {
-  // Dispatch what arrives until a counter reading lies more than ms after the
+  // Every wait runs the press and paint handlers of what arrives meanwhile: a
+  // caller must expect the state (`phase` included) to have changed when it
+  // returns. Dispatch what arrives until a counter reading lies more than ms after the
   // start. Between dispatches we block on the event queue rather than poll, so
   // a waiting game costs no processor time; the readings and the order of
   // events are the same as with polling.
@@ -123,35 +130,35 @@ void TForm1::Wait(std::uint32_t ms) {
 }
 
 void TForm1::FormMouseDown(plat::TComponent*, plat::TMouseButton, unsigned, int X, int Y) {
-  if (s.phase == 1) {
+  if (s.phase == kPhaseTitle) {
     StartRound();
     return;
   }
-  if (s.phase == 3 && s.input_open == 1) {
+  if (s.phase == kPhaseExchange && s.input_open == 1) {
     ExchangeClick(X, Y);
     return;
   }
-  if (s.phase == 4 && s.cpu_step / 10 == 9 && s.input_open == 1) {
+  if (s.phase == kPhaseBetting && CpuWaitsForPlayer(s.cpu_step) && s.input_open == 1) {
     BetClick(X, Y);
     return;
   }
-  if (s.phase == 5 && s.input_open == 1) {
+  if (s.phase == kPhaseResult && s.input_open == 1) {
     NextRoundClick(X, Y);
     return;
   }
-  if (s.phase == 8) {
+  if (s.phase == kPhaseEndWaiting) {
     GameOverClick();
     return;
   }
 }
 
 void TForm1::FormPaint(plat::TComponent*) {
-  if (s.phase == 0) start->Draw(Canvas(), 0, 0, 0);
-  if (s.phase == 1) {
+  if (s.phase == kPhaseBeforeTitle) start->Draw(Canvas(), 0, 0, 0);
+  if (s.phase == kPhaseTitle) {
     start->Draw(Canvas(), 0, 0, 0);
     DrawTitleLogos(true, true);
   }
-  if (s.phase > 2) DrawTable();
+  if (s.phase > kPhaseDeal) DrawTable();
 }
 
 // ---------------------------------------------------------------- deck and hands
@@ -198,14 +205,14 @@ void TForm1::DrawTitleLogos(bool first, bool second) {
 }
 
 void TForm1::ShowTitle() {
-  s.phase = 1;
+  s.phase = kPhaseTitle;
   s.input_open = 0;
   if (Random(2) == 0) W_start1->Play();
   else W_start2->Play();
   start->Draw(Canvas(), 0, 0, 0);
-  Wait(100);
+  Wait(kFirstLogoWaitMs);
   DrawTitleLogos(true, false);
-  Wait(160);
+  Wait(kSecondLogoWaitMs);
   DrawTitleLogos(false, true);
 }
 
@@ -221,7 +228,7 @@ void TForm1::BlinkPrompt() {
 // ---------------------------------------------------------------- table
 
 void TForm1::StartRound() {
-  if (s.phase == 1) {
+  if (s.phase == kPhaseTitle) {  // a new game
     s.cpu_coins = 10;
     s.cpu_bet = 0;
     s.player_coins = 10;
@@ -230,14 +237,14 @@ void TForm1::StartRound() {
   plat::TCanvas& c = Canvas();
   c.Brush.Color = Color;
   c.FillRect({0, 0, 632, 453});
-  s.phase = 2;
+  s.phase = kPhaseDeal;
   s.dealing = 1;
   c.Brush.Color = kFaceBoxFrame;
   c.FillRect({60, 175, 245, 324});
   c.Brush.Color = plat::clWhite;
   c.FillRect({64, 179, 241, 320});
-  kao->Draw(c, kFaceX, kFaceY, 0);
-  s.cpu_step = 99;
+  kao->Draw(c, kFaceX, kFaceY, kFaceRest);  // drawn only: `face` keeps the last round's
+  s.cpu_step = kCpuWaiting;
 }
 
 void TForm1::DrawTable() {
@@ -249,7 +256,7 @@ void TForm1::DrawTable() {
   kao->Draw(c, kFaceX, kFaceY, s.face);
 
   c.Brush.Color = Color;
-  c.Pen.Color = s.phase == 3 ? plat::clWhite : kTableColour;
+  c.Pen.Color = s.phase == kPhaseExchange ? plat::clWhite : kTableColour;
   c.RoundRect(56, 327, 373, 446, 10, 10);
   for (int k = 0; k < 5; ++k) ura->Draw(c, kCardLeft + kCardStep * k, kCpuRowY, 0);
   for (int k = 0; k < 5; ++k) {
@@ -259,19 +266,19 @@ void TForm1::DrawTable() {
   c.Pen.Color = plat::clWhite;
   c.RoundRect(410, 382, 614, 446, 10, 10);
 
-  if (s.phase == 3) {
+  if (s.phase == kPhaseExchange) {
     int marks = 0;
     for (int k = 0; k < 5; ++k) marks += s.discard_mark[k] == 1;
     button->Draw(c, 412, 384, marks > 0 ? 1 : 0);
-  } else if (s.phase == 4) {
+  } else if (s.phase == kPhaseBetting) {
     if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, 412, 384, 2);
     button->Draw(c, 482, 384, 3);
     button->Draw(c, 552, 384, 4);
-  } else if (s.phase == 5) {
+  } else if (s.phase == kPhaseResult) {
     button->Draw(c, 412, 384, 5);
   }
 
-  if (s.phase == 5) {
+  if (s.phase == kPhaseResult) {
     marupeke->Draw(c, 52, 18, s.player_wins == 1 ? 1 : 0);
     marupeke->Draw(c, 52, 52, s.player_wins == 1 ? 0 : 1);
     player->Draw(c, 84, 16, 0);
@@ -335,16 +342,16 @@ void TForm1::DealStep() {
   s.anim_tick = s.anim_tick + 1;
   if (s.anim_tick == 1) W_haifu->Play();
   if (s.sort_done == 1) {
-    if (s.anim_tick >= 34) {
+    if (s.anim_tick >= kDealEnd) {
       s.dealing = 0;
       EndAnimation();
-      s.phase = 3;
+      s.phase = kPhaseExchange;
       DrawTable();
       s.input_open = 1;
     }
     return;
   }
-  if (s.anim_tick <= 4) {
+  if (s.anim_tick <= kDealFlyInLast) {
     c.Brush.Color = kTableColour;
     c.FillRect({0, 96, 369, 168});
     c.FillRect({0, 331, 369, 405});
@@ -355,9 +362,9 @@ void TForm1::DealStep() {
     }
     return;
   }
-  if (s.anim_tick <= 11) return;
+  if (s.anim_tick <= kDealPauseLast) return;
   for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
-  if (s.anim_tick >= 18) {
+  if (s.anim_tick >= kDealSortFirst) {
     s.sort_j = s.sort_j + 1;
     cards::VisitPair(&s.deck[0], s.sort_i, s.sort_j);
     if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
@@ -370,7 +377,7 @@ void TForm1::DealStep() {
 void TForm1::Ante() {
   s.cpu_coins = s.cpu_coins - 1;
   s.cpu_bet = 1;
-  s.phase = 4;
+  s.phase = kPhaseBetting;
   s.player_coins = s.player_coins - 1;
   s.player_bet = 1;
   s.pot_dirty = 1;
@@ -402,7 +409,7 @@ void TForm1::DrawStep() {
   plat::TCanvas& c = Canvas();
   s.anim_tick = s.anim_tick + 1;
   if (s.sort_done == 1) {
-    if (s.anim_tick >= 38) {
+    if (s.anim_tick >= kExchangeEnd) {
       s.drawing = 0;
       EndAnimation();
       Ante();
@@ -417,7 +424,7 @@ void TForm1::DrawStep() {
     c.Pen.Color = plat::clWhite;
     c.RoundRect(56, 327, 373, 446, 10, 10);
   };
-  if (s.anim_tick <= 4) {
+  if (s.anim_tick <= kExchangeSlideOutLast) {
     wipe_and_frame();
     for (int k = 0; k < 5; ++k) {
       const bool marked = s.discard_mark[k] != 0;
@@ -427,7 +434,7 @@ void TForm1::DrawStep() {
     }
     return;
   }
-  if (s.anim_tick <= 8) {
+  if (s.anim_tick <= kExchangeReplaceLast) {
     wipe_and_frame();
     s.card_y = kPlayerRowY;
     for (int k = 0; k < 5; ++k) {
@@ -443,9 +450,9 @@ void TForm1::DrawStep() {
     }
     return;
   }
-  if (s.anim_tick <= 15) return;
+  if (s.anim_tick <= kExchangePauseLast) return;
   for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
-  if (s.anim_tick >= 22) {
+  if (s.anim_tick >= kExchangeSortFirst) {
     s.sort_j = s.sort_j + 1;
     if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
     cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
@@ -461,7 +468,7 @@ void TForm1::BetClick(int X, int Y) {
   if (X <= 543) {
     // Before a bet or a showdown the hands are judged; when the player would
     // win, the opponent quietly swaps in its reserve hand and is judged again.
-    s.cpu_step = 90;
+    s.cpu_step = kCpuJudged;
     JudgeHands();
     if (s.player_wins == 1)
       for (int i = 0; i < 5; ++i) cards::Swap(s.deck[i], s.deck[20 + i]);
@@ -475,44 +482,44 @@ void TForm1::BetClick(int X, int Y) {
       s.player_bet += stake;
       W_bet->Play();
       if (s.player_coins < 1) {
-        s.cpu_step = 10;
+        s.cpu_step = kCpuShowdownRequested;
       } else {
         const std::int32_t r = Random(10);
         const bool raise = (s.player_wins == 0 && r < 3) || (s.player_wins == 1 && r < 2);
-        s.cpu_step = raise ? 0 : 10;
+        s.cpu_step = raise ? kCpuRaiseRequested : kCpuShowdownRequested;
       }
       s.pot_dirty = 1;
       DrawTable();
     } else {
-      s.cpu_step = 10;
+      s.cpu_step = kCpuShowdownRequested;
       s.input_open = 0;
     }
     return;
   }
-  s.cpu_step = 20;
+  s.cpu_step = kCpuFoldRequested;
   s.input_open = 0;
 }
 
 void TForm1::RaiseStep() {
-  if (s.cpu_step == 0) {
-    s.cpu_step = 1;
+  if (s.cpu_step == kCpuRaiseRequested) {
+    s.cpu_step = kCpuRaiseRunning;
     s.cpu_tick = 0;
   }
   s.cpu_tick = s.cpu_tick + 1;
-  if (s.cpu_tick == 10) {
+  if (s.cpu_tick == kRaiseFaceTick) {
     const std::int32_t r = Random(10);
-    if (r == 0) { s.face = 7; W_uwanose1->Play(); }
-    else if (r <= 2) { s.face = 8; W_uwanose2->Play(); }
-    else if (r <= 4) { s.face = 6; W_uwanose3->Play(); }
-    else if (r <= 6) { s.face = 4; W_win3->Play(); }
-    else { s.face = 2; W_oriru1->Play(); }
+    if (r == 0) { s.face = kFaceSly; W_uwanose1->Play(); }
+    else if (r <= 2) { s.face = kFaceGoofy; W_uwanose2->Play(); }
+    else if (r <= 4) { s.face = kFaceStartled; W_uwanose3->Play(); }
+    else if (r <= 6) { s.face = kFaceSmug; W_win3->Play(); }
+    else { s.face = kFaceLaugh; W_oriru1->Play(); }
     ShowFace(s.face);
   }
-  if (s.cpu_tick > 20) {
-    s.cpu_step = 99;
+  if (s.cpu_tick > kRaiseLastTick) {
+    s.cpu_step = kCpuWaiting;
     s.cpu_tick = 0;
-    s.face = 0;
-    ShowFace(0);
+    s.face = kFaceRest;
+    ShowFace(kFaceRest);
     s.input_open = 1;
     const std::int32_t stake = (s.player_coins == 0 || s.cpu_coins == 1) ? 1 : 2;
     s.cpu_coins -= stake;
@@ -525,15 +532,15 @@ void TForm1::RaiseStep() {
 
 void TForm1::IdleFace() {
   s.cpu_tick = s.cpu_tick + 1;
-  if (s.face == 1 && s.cpu_tick > 3) {
-    s.face = 0;
-    ShowFace(0);
+  if (s.face == kFaceBlink && s.cpu_tick > kBlinkLastTick) {
+    s.face = kFaceRest;
+    ShowFace(kFaceRest);
   }
-  if (s.cpu_tick > 10) {
+  if (s.cpu_tick > kBlinkEveryTick) {
     s.cpu_tick = 0;
     if (Random(10) < 3) {
-      s.face = 1;
-      ShowFace(1);
+      s.face = kFaceBlink;
+      ShowFace(kFaceBlink);
     }
   }
 }
@@ -541,13 +548,13 @@ void TForm1::IdleFace() {
 // ---------------------------------------------------------------- end of a round
 
 void TForm1::ShowdownStep() {
-  if (s.cpu_step == 10) {
-    s.cpu_step = 11;
+  if (s.cpu_step == kCpuShowdownRequested) {
+    s.cpu_step = kCpuShowdownRunning;
     s.cpu_tick = 0;
   }
   s.cpu_tick = s.cpu_tick + 1;
   const std::int32_t t = s.cpu_tick;
-  if (t == 1) {
+  if (t == kShowdownEvenTick) {
     if (s.cpu_bet > s.player_bet) {
       s.player_bet += 1;
       s.player_coins -= 1;
@@ -560,19 +567,19 @@ void TForm1::ShowdownStep() {
     }
     s.pot_dirty = 1;
   }
-  if (t == 8) {
+  if (t == kShowdownCallTick) {
     W_shoubu->Play();
-    ShowFace(2);
+    ShowFace(kFaceLaugh);  // drawn only: the talking below starts from `face`
   }
-  if (t >= 9 && t <= 21) {
-    if (t % 2 == 0) s.face = s.face == 0 ? 2 : 0;
+  if (t >= kShowdownTalkFirst && t <= kShowdownTalkLast) {
+    if (t % 2 == 0) s.face = s.face == kFaceRest ? kFaceLaugh : kFaceRest;
     ShowFace(s.face);
   }
-  if (t == 23) {
-    s.face = 0;
-    ShowFace(0);
+  if (t == kShowdownRestTick) {
+    s.face = kFaceRest;
+    ShowFace(kFaceRest);
   }
-  if (t == 32) {
+  if (t == kShowdownSettleTick) {
     const std::int32_t pot = s.player_bet + s.cpu_bet;
     if (s.player_wins == 1) s.player_coins += pot;
     else s.cpu_coins += pot;
@@ -580,38 +587,38 @@ void TForm1::ShowdownStep() {
     s.cpu_bet = 0;
     const std::int32_t r = Random(3);
     if (s.player_wins == 1) {
-      static constexpr std::int32_t faces[3] = {6, 11, 12};
+      static constexpr std::int32_t faces[3] = {kFaceStartled, kFaceShocked, kFaceWail};
       s.face = faces[r];
       (r == 0 ? W_los1 : r == 1 ? W_los2 : W_los3)->Play();
     } else {
-      static constexpr std::int32_t faces[3] = {2, 4, 9};
+      static constexpr std::int32_t faces[3] = {kFaceLaugh, kFaceSmug, kFaceDelight};
       s.face = faces[r];
       (r == 0 ? W_win1 : r == 1 ? W_win2 : W_win3)->Play();
     }
-    s.phase = 5;
+    s.phase = kPhaseResult;
     s.pot_dirty = 1;
     DrawTable();
   }
-  if (t > 32) {
+  if (t > kShowdownSettleTick) {
     if (t % 3 == 0) {
-      switch (s.face) {
-        case 2: s.face = 3; break;
-        case 3: s.face = 2; break;
-        case 4: s.face = 5; break;
-        case 5: s.face = 4; break;
-        case 9: s.face = 10; break;
-        case 10: s.face = 9; break;
+      switch (s.face) {  // the head bobs: each face with its raised partner
+        case kFaceLaugh: s.face = kFaceLaughUp; break;
+        case kFaceLaughUp: s.face = kFaceLaugh; break;
+        case kFaceSmug: s.face = kFaceSmugUp; break;
+        case kFaceSmugUp: s.face = kFaceSmug; break;
+        case kFaceDelight: s.face = kFaceDelightUp; break;
+        case kFaceDelightUp: s.face = kFaceDelight; break;
         default: break;
       }
     }
     ShowFace(s.face);
   }
-  if (t >= 44) {
+  if (t >= kShowdownEnd) {
     s.input_open = 1;
     if (s.cpu_coins < 1 || s.player_coins < 1) {
-      s.phase = 6;
+      s.phase = kPhaseDecided;
     } else {
-      s.cpu_step = 99;
+      s.cpu_step = kCpuWaiting;
       s.pot_dirty = 1;
       DrawTable();
     }
@@ -619,28 +626,28 @@ void TForm1::ShowdownStep() {
 }
 
 void TForm1::FoldStep() {
-  if (s.cpu_step == 20) {
-    s.cpu_step = 21;
+  if (s.cpu_step == kCpuFoldRequested) {
+    s.cpu_step = kCpuFoldRunning;
     s.cpu_tick = 0;
   }
   s.cpu_tick = s.cpu_tick + 1;
-  if (s.cpu_tick == 1) W_bet->Play();
-  if (s.cpu_tick == 4) {
+  if (s.cpu_tick == kFoldBetTick) W_bet->Play();
+  if (s.cpu_tick == kFoldSettleTick) {
     s.cpu_coins += s.player_bet + s.cpu_bet;
     s.player_bet = 0;
     s.cpu_bet = 0;
     s.pot_dirty = 1;
     DrawTable();
     const std::int32_t r = Random(7);
-    if (r == 0) { s.face = 7; W_oriru1->Play(); }
-    else if (r <= 3) { s.face = 11; W_oriru2->Play(); }
-    else { s.face = 1; W_oriru3->Play(); }
+    if (r == 0) { s.face = kFaceSly; W_oriru1->Play(); }
+    else if (r <= 3) { s.face = kFaceShocked; W_oriru2->Play(); }
+    else { s.face = kFaceBlink; W_oriru3->Play(); }
     ShowFace(s.face);
   }
-  if (s.cpu_tick > 22) {
+  if (s.cpu_tick > kFoldLastTick) {
     s.input_open = 1;
     if (s.cpu_coins < 1 || s.player_coins < 1) {
-      s.phase = 6;
+      s.phase = kPhaseDecided;
     } else {
       ShuffleDeck();
       StartRound();
@@ -651,7 +658,7 @@ void TForm1::FoldStep() {
 void TForm1::NextRoundClick(int X, int Y) {
   if (X < 412 || X > 473 || Y < 385 || Y > 437) return;
   s.input_open = 0;
-  s.cpu_step = 99;
+  s.cpu_step = kCpuWaiting;
   ShuffleDeck();
   StartRound();
 }
@@ -659,8 +666,8 @@ void TForm1::NextRoundClick(int X, int Y) {
 // ---------------------------------------------------------------- game over
 
 void TForm1::GameOver() {
-  s.phase = 7;
-  Wait(1024);
+  s.phase = kPhaseEndPicture;
+  Wait(kEndPictureWaitMs);
   const std::int32_t r = Random(2);
   if (s.player_coins >= 1) {
     Image2->SetVisible(true);
@@ -669,15 +676,15 @@ void TForm1::GameOver() {
     Image1->SetVisible(true);
     (r == 0 ? W_end1 : W_end2)->Play();
   }
-  Wait(1024);
-  s.phase = 8;
+  Wait(kEndPictureWaitMs);
+  s.phase = kPhaseEndWaiting;
 }
 
 void TForm1::GameOverClick() {
   Image1->SetVisible(false);
   Image2->SetVisible(false);
-  s.phase = 0;
+  s.phase = kPhaseBeforeTitle;
   s.card_y = kPlayerRowY;
-  s.cpu_step = 99;
+  s.cpu_step = kCpuWaiting;
   ShuffleDeck();
 }

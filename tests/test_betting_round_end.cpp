@@ -22,7 +22,7 @@ void ToBetting(Game& g, const std::vector<std::int32_t>& deck) {
   g.form->ShuffleDeck();
   g.ToExchange();
   g.ToBetting();
-  ASSERT_EQ(g.s().phase, 4);
+  ASSERT_EQ(g.s().phase, kPhaseBetting);
 }
 
 void CheckInvariants(const GameState& s, bool started) {
@@ -48,16 +48,18 @@ bool StepChecked(Game& g) {
 TEST(Betting, HitBoxes) {
   struct Case {
     int x, y;
-    int cpu_step;  // after the click: 90 nothing-but-judged / 0 or 10 bet / 10 showdown / 20 fold / 99 ignored
-  } cases[] = {{411, 400, 99}, {621, 400, 99}, {440, 384, 99}, {440, 438, 99}, {412, 385, 10}, {473, 437, 10},
-               {474, 400, 10}, {543, 400, 10}, {544, 400, 20}, {620, 437, 20}};
+    int cpu_step;  // after the press: waiting (ignored), showdown (a bet that gets a call, or showdown), fold
+  } cases[] = {{411, 400, kCpuWaiting},           {621, 400, kCpuWaiting},           {440, 384, kCpuWaiting},
+               {440, 438, kCpuWaiting},           {412, 385, kCpuShowdownRequested}, {473, 437, kCpuShowdownRequested},
+               {474, 400, kCpuShowdownRequested}, {543, 400, kCpuShowdownRequested}, {544, 400, kCpuFoldRequested},
+               {620, 437, kCpuFoldRequested}};
   for (const auto& c : cases) {
     Game g;
     ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
     g.forced_randoms = {9};  // a bet gets a call
     g.ClickNow(c.x, c.y, plat::TMouseButton::mbRight);
     EXPECT_EQ(g.s().cpu_step, c.cpu_step) << c.x << "," << c.y;
-    EXPECT_EQ(g.s().input_open, c.cpu_step == 99 ? 1 : 0);
+    EXPECT_EQ(g.s().input_open, c.cpu_step == kCpuWaiting ? 1 : 0);
   }
 }
 
@@ -69,7 +71,7 @@ TEST(Betting, ThePlayerWhoBeatsTheDealtHandMeetsTheReserve) {
   EXPECT_EQ(g.s().player_wins, 0);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kThreeKings) << "the reserve, re-sorted";
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck + 20, g.s().deck + 25), kAceHigh);
-  ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == 5; }));
+  ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == kPhaseResult; }));
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, kThreeKings[k], 60 + 64 * k, 96, 53, 72));
   EXPECT_TRUE(g.Shows(kYakuLogo, 7, 240, 16, 351, 28));
 }
@@ -84,7 +86,7 @@ TEST(Betting, AHandThatBeatsBothMakesTheLosingHandsAlternate) {
   g.ClickNow(440, 400);
   EXPECT_EQ(g.s().player_wins, 1);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kKingHigh);
-  EXPECT_EQ(g.s().cpu_step, 90) << "a refused bet leaves 90";
+  EXPECT_EQ(g.s().cpu_step, kCpuJudged) << "a refused bet leaves 90";
   EXPECT_EQ(g.s().input_open, 1);
   g.ClickNow(440, 400);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kAceHigh);
@@ -99,7 +101,7 @@ TEST(Betting, StakesOddsAndTheRaiseScript) {
   g.ClickNow(440, 400);
   EXPECT_EQ(g.s().player_bet, 2);
   EXPECT_EQ(g.s().player_coins, 8);
-  EXPECT_EQ(g.s().cpu_step, 0);
+  EXPECT_EQ(g.s().cpu_step, kCpuRaiseRequested);
   EXPECT_EQ(g.ClipNames().back(), "W_bet");
   EXPECT_EQ(g.randoms.back(), std::make_pair(10, 2));
   const GameState& s = g.s();
@@ -108,21 +110,21 @@ TEST(Betting, StakesOddsAndTheRaiseScript) {
     StepChecked(g);
     EXPECT_EQ(s.cpu_tick, tick == 21 ? 0 : tick);
     if (tick == 10) {
-      EXPECT_EQ(s.face, 4);
+      EXPECT_EQ(s.face, kFaceSmug);
       EXPECT_EQ(g.ClipNames().back(), "W_win3");
       EXPECT_TRUE(g.Shows(kKao, 4, 80, 179, 145, 141));
     }
   }
-  EXPECT_EQ(s.cpu_step, 99);
+  EXPECT_EQ(s.cpu_step, kCpuWaiting);
   EXPECT_EQ(s.input_open, 1);
-  EXPECT_EQ(s.face, 0);
+  EXPECT_EQ(s.face, kFaceRest);
   EXPECT_EQ(s.cpu_bet, 3);
   EXPECT_EQ(s.cpu_coins, 7);
   // After the raise the player's bet stakes 2: one to call and one more.
   g.forced_randoms = {9};
   g.ClickNow(440, 400);
   EXPECT_EQ(s.player_bet, 4);
-  EXPECT_EQ(s.cpu_step, 10);
+  EXPECT_EQ(s.cpu_step, kCpuShowdownRequested);
 }
 
 TEST(Betting, RaiseOddsByWhoHoldsTheWinningHand) {
@@ -130,7 +132,10 @@ TEST(Betting, RaiseOddsByWhoHoldsTheWinningHand) {
     bool player_hand_wins;
     int r;
     int cpu_step;
-  } cases[] = {{false, 2, 0}, {false, 3, 10}, {true, 1, 0}, {true, 2, 10}};
+  } cases[] = {{false, 2, kCpuRaiseRequested},
+               {false, 3, kCpuShowdownRequested},
+               {true, 1, kCpuRaiseRequested},
+               {true, 2, kCpuShowdownRequested}};
   for (const auto& c : cases) {
     Game g;
     ToBetting(g, c.player_hand_wins ? MakeDeck(kAceHigh, kFourTwos, kKingHigh) : MakeDeck(kFourTwos, kAceHigh));
@@ -151,7 +156,7 @@ TEST(Betting, LastCoinsOnEitherSide) {
     g.ClickNow(440, 400);
     EXPECT_EQ(g.s().player_coins, 0);
     EXPECT_EQ(g.s().player_bet, 2);
-    EXPECT_EQ(g.s().cpu_step, 10);
+    EXPECT_EQ(g.s().cpu_step, kCpuShowdownRequested);
     EXPECT_EQ(g.randoms.size(), draws) << "no random number drawn";
   }
   {  // The opponent's last coin: it raises by one only; the bet button goes.
@@ -161,8 +166,8 @@ TEST(Betting, LastCoinsOnEitherSide) {
     g.mut().player_coins = 17;
     g.forced_randoms = {0, 0};
     g.ClickNow(440, 400);
-    ASSERT_EQ(g.s().cpu_step, 0);
-    ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_step == 99; }));
+    ASSERT_EQ(g.s().cpu_step, kCpuRaiseRequested);
+    ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_step == kCpuWaiting; }));
     EXPECT_EQ(g.s().cpu_coins, 0);
     EXPECT_EQ(g.s().cpu_bet, 2);
     EXPECT_EQ(g.Pixel(440, 410), kTablePixel) << "no bet button";
@@ -173,7 +178,7 @@ TEST(Betting, LastCoinsOnEitherSide) {
     g.mut().player_coins = 0;
     g.mut().cpu_coins = 10;
     g.ClickNow(440, 400);
-    EXPECT_EQ(g.s().cpu_step, 90);
+    EXPECT_EQ(g.s().cpu_step, kCpuJudged);
     EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kKingHigh) << "it still swapped";
   }
 }
@@ -184,23 +189,23 @@ TEST(IdleFace, BlinksEveryEleventhTickWithThreeChancesInTenAndReopensFourTicksLa
   g.mut().cpu_tick = 0;
   g.forced_randoms = {2};
   for (int i = 0; i < 11; ++i) g.Step();
-  EXPECT_EQ(g.s().face, 1);
+  EXPECT_EQ(g.s().face, kFaceBlink);
   EXPECT_EQ(g.s().cpu_tick, 0);
   EXPECT_TRUE(g.Shows(kKao, 1, 80, 179, 145, 141));
   g.Steps(3);
-  EXPECT_EQ(g.s().face, 1);
+  EXPECT_EQ(g.s().face, kFaceBlink);
   g.Step();
-  EXPECT_EQ(g.s().face, 0);
+  EXPECT_EQ(g.s().face, kFaceRest);
   EXPECT_TRUE(g.Shows(kKao, 0, 80, 179, 145, 141));
   g.forced_randoms = {3};
   g.Steps(7);
-  EXPECT_EQ(g.s().face, 0) << "r = 3: no blink";
+  EXPECT_EQ(g.s().face, kFaceRest) << "r = 3: no blink";
 }
 
 TEST(Showdown, RightAfterTheAnteTimelineAndSettlement) {
   Game g;
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
-  g.mut().face = 0;
+  g.mut().face = kFaceRest;
   g.ClickNow(500, 400);
   const GameState& s = g.s();
   const int bets_before = g.CountClip("W_bet");
@@ -214,21 +219,24 @@ TEST(Showdown, RightAfterTheAnteTimelineAndSettlement) {
       EXPECT_EQ(g.ClipNames().back(), "W_shoubu");
     }
     if (tick < 32) {
-      EXPECT_EQ(s.phase, 4);
+      EXPECT_EQ(s.phase, kPhaseBetting);
     }
     if (tick < 44) {
       EXPECT_EQ(s.input_open, 0);
     }
   }
   EXPECT_EQ(g.CountClip("W_bet"), bets_before) << "equal bets: no coin moves";
-  const std::vector<int> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 2, 2, 0, 0, 2, 2, 0, 0, 0,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 5, 5, 5, 4, 4, 4, 5, 5, 5, 4, 4, 4};
+  // Talking from tick 9 (the laugh on even ticks), rest from 23, the settlement's
+  // face on 32, bobbing with its raised partner every third tick after it.
+  constexpr int R = kFaceRest, L = kFaceLaugh, S = kFaceSmug, U = kFaceSmugUp;
+  const std::vector<int> expected = {R, R, R, R, R, R, R, R, R, L, L, R, R, L, L, R, R, L, L, R, R, R,
+                                     R, R, R, R, R, R, R, R, R, S, U, U, U, S, S, S, U, U, U, S, S, S};
   EXPECT_EQ(faces, expected);
-  EXPECT_EQ(s.phase, 5);
+  EXPECT_EQ(s.phase, kPhaseResult);
   EXPECT_EQ(s.cpu_coins, 11);
   EXPECT_EQ(s.player_coins, 9);
   EXPECT_EQ(s.cpu_bet + s.player_bet, 0);
-  EXPECT_EQ(s.cpu_step, 99);
+  EXPECT_EQ(s.cpu_step, kCpuWaiting);
   EXPECT_EQ(s.input_open, 1);
   EXPECT_EQ(g.CountClip("W_win2"), 1);
 }
@@ -238,7 +246,7 @@ TEST(Showdown, EveningTheBetsOnTickOne) {
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
   g.forced_randoms = {9};
   g.ClickNow(440, 400);  // bet 1; the opponent calls
-  ASSERT_EQ(g.s().cpu_step, 10);
+  ASSERT_EQ(g.s().cpu_step, kCpuShowdownRequested);
   g.Step();
   EXPECT_EQ(g.s().cpu_bet, 2);
   EXPECT_EQ(g.s().cpu_coins, 8);
@@ -256,7 +264,7 @@ TEST(Showdown, ThePlayerWinsAndTheFaceStaysFromTick32To44) {
     g.Step();
     faces.push_back(g.s().face);
   }
-  EXPECT_EQ(faces, std::vector<int>(13, 11));
+  EXPECT_EQ(faces, std::vector<int>(13, kFaceShocked)) << "a face without a raised partner stays";
   EXPECT_EQ(g.CountClip("W_los2"), 1);
   EXPECT_EQ(g.s().player_coins, 11);
   EXPECT_TRUE(g.Shows(kMarupeke, 0, 52, 52, 28, 28)) << "the player's row is the winner's";
@@ -268,13 +276,13 @@ TEST(NextRound, ClicksBeforeTick44AreIgnoredThenANewShuffledRound) {
   g.ClickNow(500, 400);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_tick == 40; }));
   g.ClickNow(440, 400);
-  EXPECT_EQ(g.s().phase, 5);
+  EXPECT_EQ(g.s().phase, kPhaseResult);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().input_open == 1; }));
   g.decks.push_back(MakeDeck(kKingHigh, kPairOfTwos));
   g.ClickNow(400, 400);  // outside the box
-  EXPECT_EQ(g.s().phase, 5);
+  EXPECT_EQ(g.s().phase, kPhaseResult);
   g.ClickNow(473, 437);
-  EXPECT_EQ(g.s().phase, 2);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
   EXPECT_EQ(g.s().input_open, 0);
   EXPECT_EQ(g.s().deck[0], kKingHigh[0]) << "dealt from a new deck";
   EXPECT_EQ(g.s().cpu_coins + g.s().player_coins, 20);
@@ -293,14 +301,14 @@ TEST(Fold, TheNextDealStartsAtTick23) {
     }
     if (tick == 4) {
       EXPECT_EQ(g.s().cpu_coins, 11);
-      EXPECT_EQ(g.s().face, 1);
+      EXPECT_EQ(g.s().face, kFaceBlink);
       EXPECT_EQ(g.ClipNames().back(), "W_oriru3");
     }
-    EXPECT_EQ(g.s().phase, 4);
+    EXPECT_EQ(g.s().phase, kPhaseBetting);
   }
   StepChecked(g);
-  EXPECT_EQ(g.s().phase, 2);
-  EXPECT_EQ(g.s().cpu_step, 99);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
+  EXPECT_EQ(g.s().cpu_step, kCpuWaiting);
   EXPECT_EQ(g.s().deck[0], kKingHigh[0]);
 }
 
@@ -322,15 +330,15 @@ TEST(GameOver, GamesEndByShowdownAndByFoldInBothDirections) {
     if (c.player_wins_game) { s.cpu_coins = 0; s.player_coins = 18; }
     else { s.player_coins = 0; s.cpu_coins = 18; }
     g.ClickNow(c.fold ? 600 : 500, 400);
-    ASSERT_TRUE(g.StepUntil([&] { return s.phase == 6; })) << c.what;
+    ASSERT_TRUE(g.StepUntil([&] { return s.phase == kPhaseDecided; })) << c.what;
     EXPECT_EQ(s.input_open, 1);
-    EXPECT_EQ(s.cpu_step, c.fold ? 21 : 11);
+    EXPECT_EQ(s.cpu_step, c.fold ? kCpuFoldRunning : kCpuShowdownRunning);
     const auto t = g.backend.Elapsed();
-    g.Click(300, 300);  // ignored in phase 7
+    g.Click(300, 300);  // ignored while the end picture comes (kPhaseEndPicture)
     g.forced_randoms = {1};
     g.Step();  // GameOver runs inside this idle call
-    EXPECT_EQ(s.phase, 8) << c.what;
-    EXPECT_EQ(g.backend.Elapsed() - t, 1025u + 1025u);
+    EXPECT_EQ(s.phase, kPhaseEndWaiting) << c.what;
+    EXPECT_EQ(g.backend.Elapsed() - t, 2 * (kEndPictureWaitMs + 1));
     plat::TImage* shown = c.player_wins_game ? g.form->Image2 : g.form->Image1;
     plat::TImage* hidden = c.player_wins_game ? g.form->Image1 : g.form->Image2;
     EXPECT_TRUE(shown->Visible());
@@ -344,15 +352,15 @@ TEST(GameOver, GamesEndByShowdownAndByFoldInBothDirections) {
     // Any click returns to the title with a new shuffle; coins stay until the title click.
     g.decks.push_back(MakeDeck(kKingHigh, kPairOfTwos));
     g.ClickNow(631, 0, plat::TMouseButton::mbMiddle);
-    EXPECT_EQ(s.phase, 0);
+    EXPECT_EQ(s.phase, kPhaseBeforeTitle);
     EXPECT_FALSE(g.form->Image1->Visible() || g.form->Image2->Visible());
     EXPECT_EQ(s.card_y, 331);
-    EXPECT_EQ(s.cpu_step, 99);
+    EXPECT_EQ(s.cpu_step, kCpuWaiting);
     EXPECT_EQ(s.deck[0], kKingHigh[0]);
     EXPECT_EQ(s.cpu_coins + s.player_coins, 20);
     EXPECT_TRUE(s.cpu_coins == 0 || s.player_coins == 0);
     g.Step();
-    EXPECT_EQ(s.phase, 1);
+    EXPECT_EQ(s.phase, kPhaseTitle);
     g.ClickNow(5, 5);
     EXPECT_EQ(s.cpu_coins, 10);
     EXPECT_EQ(s.player_coins, 10);
@@ -370,16 +378,16 @@ TEST(WholeGames, PlayedToTheEndTwiceInARow) {
   while (games < 2 && calls < 20000) {
     ++calls;
     const GameState& s = g.s();
-    if (s.phase == 1) g.Click(300, 300);
-    if (s.phase == 3 && s.input_open) g.Click(440, 410);
-    if (s.phase == 4 && s.input_open && s.cpu_step / 10 == 9) g.Click(500, 400);
-    if (s.phase == 5 && s.input_open) g.Click(440, 400);
-    if (s.phase == 8) {
+    if (s.phase == kPhaseTitle) g.Click(300, 300);
+    if (s.phase == kPhaseExchange && s.input_open) g.Click(440, 410);
+    if (s.phase == kPhaseBetting && s.input_open && CpuWaitsForPlayer(s.cpu_step)) g.Click(500, 400);
+    if (s.phase == kPhaseResult && s.input_open) g.Click(440, 400);
+    if (s.phase == kPhaseEndWaiting) {
       g.Click(10, 10);
       ++games;
     }
     g.Step();
-    started = started || s.phase >= 2;
+    started = started || s.phase >= kPhaseDeal;
     CheckInvariants(s, started);
   }
   EXPECT_EQ(games, 2);

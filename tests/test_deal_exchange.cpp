@@ -16,7 +16,7 @@ void StartDeal(Game& g, const std::vector<std::int32_t>& deck) {
   g.form->ShuffleDeck();
   g.Step();
   g.ClickNow(300, 300);
-  ASSERT_EQ(g.s().phase, 2);
+  ASSERT_EQ(g.s().phase, kPhaseDeal);
 }
 // Runs idle calls until the animation counter reads `tick`.
 void ToTick(Game& g, int tick) {
@@ -54,10 +54,10 @@ TEST(Deal, BacksFlyInThenThePlayersCardsThenTheSortedTable) {
   EXPECT_EQ(g.CountClip("W_narabi"), 10);
   EXPECT_EQ(visits.back(), std::make_pair(4, 4));
   ToTick(g, 33);
-  EXPECT_EQ(g.s().phase, 2);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
   EXPECT_EQ(g.s().sort_done, 1);
   g.Step();  // tick 34
-  EXPECT_EQ(g.s().phase, 3);
+  EXPECT_EQ(g.s().phase, kPhaseExchange);
   EXPECT_EQ(g.s().input_open, 1);
   EXPECT_EQ(g.s().dealing, 0);
   EXPECT_EQ(g.s().anim_tick + g.s().sort_i + g.s().sort_j + g.s().sort_done, 0);
@@ -71,7 +71,7 @@ TEST(Deal, BacksFlyInThenThePlayersCardsThenTheSortedTable) {
 TEST(Deal, SortedHandPlaysNoCardSoundAndOpponentSwapsAreSilent) {
   Game g;
   StartDeal(g, MakeDeck({12, 11, 10, 9, 8}, {0, 14, 28, 42, 4}));
-  ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == 3; }));
+  ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == kPhaseExchange; }));
   EXPECT_EQ(g.CountClip("W_narabi"), 0);
   EXPECT_EQ(g.s().deck[0], 8);
 }
@@ -106,7 +106,7 @@ TEST(Exchange, ButtonBoundsAndTheAnteWithoutExchange) {
     Game g;
     g.ToExchange();
     g.ClickNow(c.x, c.y);
-    EXPECT_EQ(g.s().phase, c.presses ? 4 : 3) << c.x << "," << c.y;
+    EXPECT_EQ(g.s().phase, c.presses ? kPhaseBetting : kPhaseExchange) << c.x << "," << c.y;
     if (!c.presses) continue;
     const GameState& s = g.s();
     EXPECT_EQ(s.cpu_coins, 9);
@@ -164,7 +164,7 @@ TEST(Exchange, AllFiveCardsReplacedTickByTick) {
   ToTick(g, 37);
   g.Step();
   const GameState& s = g.s();
-  EXPECT_EQ(s.phase, 4);
+  EXPECT_EQ(s.phase, kPhaseBetting);
   EXPECT_EQ(s.input_open, 1);
   EXPECT_EQ(s.drawing + s.anim_tick + s.sort_i + s.sort_j + s.sort_done, 0);
   EXPECT_EQ(s.player_coins, 9);

@@ -12,8 +12,8 @@ using plat::TMouseButton;
 TEST(Creation, StateRightAfterTheWindowIsCreated) {
   Game g;
   const GameState& s = g.s();
-  EXPECT_EQ(s.phase, 0);
-  EXPECT_EQ(s.cpu_step, 99);
+  EXPECT_EQ(s.phase, kPhaseBeforeTitle);
+  EXPECT_EQ(s.cpu_step, kCpuWaiting);
   EXPECT_EQ(s.card_y, 331);
   EXPECT_EQ(s.next_card, 9);
   EXPECT_TRUE(IsPermutation(s));
@@ -31,7 +31,7 @@ TEST(Creation, StateRightAfterTheWindowIsCreated) {
 TEST(FrameLoop, FirstIdleCallShowsTheTitleAndBlinks) {
   Game g;
   EXPECT_TRUE(g.Step());
-  EXPECT_EQ(g.s().phase, 1);
+  EXPECT_EQ(g.s().phase, kPhaseTitle);
   EXPECT_EQ(g.s().prompt_toggle, 1);
   // ShowTitle waits 100 + 160, the blink 800; each wait ends one reading past its length.
   EXPECT_EQ(g.backend.Elapsed(), 101u + 161u + 801u);
@@ -49,10 +49,10 @@ TEST(FrameLoop, ClicksInPhasesWithoutAHandlerDoNothing) {
     // Phase 2: during the deal.
     g.ToExchange();
     Game d;
-    d.StepUntil([&] { return d.s().phase == 1; });
+    d.StepUntil([&] { return d.s().phase == kPhaseTitle; });
     d.Click(10, 10, button);
     d.Step();
-    ASSERT_EQ(d.s().phase, 2);
+    ASSERT_EQ(d.s().phase, kPhaseDeal);
     before = d.s();
     const auto clips = d.clips.size();
     d.ClickNow(440, 410, button);
@@ -67,7 +67,7 @@ TEST(FrameLoop, AnyButtonStartsAGameFromTheTitle) {
     Game g;
     g.Step();
     g.ClickNow(5, 5, button);
-    EXPECT_EQ(g.s().phase, 2);
+    EXPECT_EQ(g.s().phase, kPhaseDeal);
     EXPECT_EQ(g.s().cpu_coins, 10);
     EXPECT_EQ(g.s().player_coins, 10);
   }
@@ -79,7 +79,7 @@ TEST(FrameLoop, AClickDuringTheBlinkWaitStartsTheRoundAndTheDealFollowsAfterOneF
   const auto t0 = g.backend.Elapsed();
   g.backend.ClickAt(t0 + 300, 200, 200);
   g.Step();  // blink, the click inside the 800 ms wait, then the frame tick of the same call
-  EXPECT_EQ(g.s().phase, 2);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
   EXPECT_EQ(g.s().anim_tick, 1) << "the deal's first tick runs in the same idle call";
   // The rest of the 800 ms wait, then one 50 ms frame wait.
   EXPECT_EQ(g.backend.Elapsed(), t0 + 801 + 51);
@@ -89,7 +89,7 @@ TEST(FrameLoop, AClickDuringTheLogoWaitsStartsTheRoundAndTheLogosStillLand) {
   Game g;
   g.backend.ClickAt(50, 200, 200);  // inside ShowTitle's 100 ms wait
   g.Step();
-  EXPECT_EQ(g.s().phase, 2);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
   // Both logos were drawn after the table was cleared: the letters are on the table.
   EXPECT_EQ(g.Pixel(30 + 20, 220 + 20), kCrimsonPixel);
   EXPECT_EQ(g.Pixel(560, 415), kCrimsonPixel);  // outside the deal's wiped rows
@@ -118,7 +118,7 @@ TEST(FrameLoop, WaitDispatchesEveryEventThatArrives) {
   g.backend.ClickAt(t + 10, 100, 100);
   g.backend.ClickAt(t + 20, 100, 100);
   g.form->Wait(50);
-  EXPECT_EQ(g.s().phase, 2);
+  EXPECT_EQ(g.s().phase, kPhaseDeal);
   EXPECT_EQ(g.backend.Elapsed(), t + 51);
 }
 
@@ -127,14 +127,14 @@ TEST(FrameLoop, DoneIsTrueOnlyAfterGameOverAndTheEndPictureSleeps) {
   g.Step();
   EXPECT_EQ(g.app.IdleCalls(), 1u);
   // Phase 8: the idle handler returns at once and the loop sleeps until an event.
-  g.mut().phase = 8;
+  g.mut().phase = kPhaseEndWaiting;
   const auto t = g.backend.Elapsed();
   g.backend.ClickAt(t + 5000, 1, 1);
   EXPECT_TRUE(g.Step());
   EXPECT_EQ(g.backend.Elapsed(), t + 5000) << "slept until the click";
-  EXPECT_EQ(g.s().phase, 8);
+  EXPECT_EQ(g.s().phase, kPhaseEndWaiting);
   g.Step();  // the click is dispatched
-  EXPECT_EQ(g.s().phase, 1) << "back to the title, which the next idle call shows";
+  EXPECT_EQ(g.s().phase, kPhaseTitle) << "back to the title, which the next idle call shows";
 }
 
 TEST(FrameLoop, ABetClickInsideAFrameWaitIsAnsweredByTheSameTick) {
@@ -143,11 +143,11 @@ TEST(FrameLoop, ABetClickInsideAFrameWaitIsAnsweredByTheSameTick) {
   g.form->ShuffleDeck();
   g.ToExchange();
   g.ToBetting();
-  ASSERT_EQ(g.s().phase, 4);
+  ASSERT_EQ(g.s().phase, kPhaseBetting);
   g.forced_randoms = {0};  // the opponent raises
   g.Click(440, 400);
   g.Step();
-  EXPECT_EQ(g.s().cpu_step, 1) << "RaiseStep ran in the tick whose wait took the click";
+  EXPECT_EQ(g.s().cpu_step, kCpuRaiseRunning) << "RaiseStep ran in the tick whose wait took the click";
   EXPECT_EQ(g.s().cpu_tick, 1);
 }
 

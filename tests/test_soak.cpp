@@ -97,13 +97,13 @@ class Soak {
       ++figures_.idle_calls;
       const GameState& s = form_->State();
       // A title click may start a game inside the very idle call that shows the title.
-      const bool in_game = s.phase >= 2 && s.phase <= 6, was_in_game = last_phase >= 2 && last_phase <= 6;
+      const bool in_game = s.phase >= kPhaseDeal && s.phase <= kPhaseDecided, was_in_game = last_phase >= kPhaseDeal && last_phase <= kPhaseDecided;
       if (in_game && !was_in_game) {
         started = true;
         game_began = backend_.Elapsed();
       }
-      if (s.phase == 2 && last_phase != 2) ++figures_.rounds;
-      if (s.phase == 8 && last_phase != 8) {
+      if (s.phase == kPhaseDeal && last_phase != kPhaseDeal) ++figures_.rounds;
+      if (s.phase == kPhaseEndWaiting && last_phase != kPhaseEndWaiting) {
         ++figures_.games;
         (s.player_coins > 0 ? figures_.wins : figures_.losses) += 1;
       }
@@ -112,7 +112,7 @@ class Soak {
       ASSERT_EQ(broken, "") << Where();
       // The opponent takes at least a coin a round from a player who folds at
       // once; an hour of virtual time is far beyond any game.
-      if (started && s.phase >= 2 && s.phase <= 6) {
+      if (started && s.phase >= kPhaseDeal && s.phase <= kPhaseDecided) {
         ASSERT_LT(backend_.Elapsed() - game_began, 3600u * 1000u) << "a game that does not end, " << Where();
       }
     }

@@ -69,7 +69,7 @@ TEST(Title, RepaintInPhaseZeroAndOne) {
 
 TEST(Table, StartRoundClearsTheWindowAndDrawsTheFaceBox) {
   Game g;
-  g.mut().face = 6;
+  g.mut().face = kFaceStartled;
   g.Step();
   g.ClickNow(10, 10);
   EXPECT_EQ(g.Pixel(0, 0), kTablePixel);
@@ -80,8 +80,8 @@ TEST(Table, StartRoundClearsTheWindowAndDrawsTheFaceBox) {
   EXPECT_EQ(g.Pixel(64, 179), kWhite);
   EXPECT_EQ(g.Pixel(79, 200), kWhite);
   EXPECT_TRUE(g.Shows(kKao, 0, 80, 179, 145, 141));
-  EXPECT_EQ(g.s().face, 6) << "the face box shows frame 0 but face keeps its value";
-  EXPECT_EQ(g.s().cpu_step, 99);
+  EXPECT_EQ(g.s().face, kFaceStartled) << "the face box shows frame 0 but face keeps its value";
+  EXPECT_EQ(g.s().cpu_step, kCpuWaiting);
   EXPECT_EQ(g.s().dealing, 1);
 }
 
@@ -130,7 +130,7 @@ TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
     Game g;
     g.ToExchange();
     GameState& s = g.mut();
-    s.phase = 5;
+    s.phase = kPhaseResult;
     s.player_wins = c.player_wins;
     s.cpu_result[kCategory] = c.cpu_category;
     s.cpu_result[kHighCard] = 37;  // queen of diamonds

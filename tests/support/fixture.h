@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/TableLayout.h"
+#include "game/Timeline.h"
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
 
