@@ -39,7 +39,8 @@ void TBitmapList::Draw(plat::TCanvas& canvas, std::int32_t x, std::int32_t y, st
   // A negative index would address columns left of the strip: refused like one past the end.
   if (index >= num_images_ || index < 0) throw plat::EInvalidOperation("TBitmapList: Invalid Index");
   const plat::TRect src{index * width_, 0, (index + 1) * width_, Height()};
-  const plat::TRect dst{x, y, x + width_, y + Height()};
+  // Any place is drawn, clipped; the far edges are held inside 32 bits.
+  const plat::TRect dst{x, y, plat::SpanEnd(x, width_), plat::SpanEnd(y, Height())};
   if (!Transparent) {
     canvas.CopyRect(dst, bitmap_, src);
   } else {

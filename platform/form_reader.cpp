@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/icon.h"
 #include "platform/jpeg.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
@@ -45,6 +46,15 @@ int ClientExtent(const StoreValue& v) {
   return n;
 }
 
+// A picture's place or size. Anything the canvas could not add up without
+// leaving 32 bits is damage; the window is at most 16384 pixels wide anyway.
+int PictureExtent(const StoreValue& v, bool size) {
+  const std::int32_t n = v.AsInt();
+  if (n < (size ? 0 : -kMaxPicturePlace) || n > kMaxPicturePlace)
+    throw StoreError(std::string(size ? "size " : "place ") + std::to_string(n) + " out of range");
+  return n;
+}
+
 TForm* OwnerForm(const TComponent* c) { return dynamic_cast<TForm*>(c->Owner()); }
 
 }  // namespace
@@ -66,7 +76,19 @@ bool TForm::ReadProperty(const std::string& name, const StoreValue& value) {
   else if (name == "Font.Height") FontHeight = value.AsInt();
   else if (name == "Font.Name") FontName = FromShiftJis(value.AsString());
   else if (name == "Font.Style") FontStyle = value.AsSet();
-  else if (name == "Icon.Data") Icon = value.AsBytes();
+  else if (name == "Icon.Data") {
+    const Bytes& ico = value.AsBytes();
+    // A damaged icon is a damaged store: checked here, before the window asks
+    // for a picture of the size it claims.
+    if (!ico.empty()) {
+      try {
+        (void)ReadIconImage(ico.data(), ico.size());
+      } catch (const std::runtime_error& e) {
+        throw StoreError(e.what());
+      }
+    }
+    Icon = ico;
+  }
   else if (name == "Scaled") Scaled = value.AsBool();
   else if (name == "OldCreateOrder") OldCreateOrder = value.AsBool();
   else if (name == "PixelsPerInch") PixelsPerInch = value.AsInt();
@@ -87,10 +109,10 @@ bool TForm::ReadProperty(const std::string& name, const StoreValue& value) {
 // ---- TImage
 
 bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
-  if (name == "Left") Left = value.AsInt();
-  else if (name == "Top") Top = value.AsInt();
-  else if (name == "Width") Width = value.AsInt();
-  else if (name == "Height") Height = value.AsInt();
+  if (name == "Left") Left = PictureExtent(value, false);
+  else if (name == "Top") Top = PictureExtent(value, false);
+  else if (name == "Width") Width = PictureExtent(value, true);
+  else if (name == "Height") Height = PictureExtent(value, true);
   else if (name == "Enabled") Enabled = value.AsBool();
   // The stored visibility is taken as it is: nothing is shown or repainted while loading.
   else if (name == "Visible") visible_ = value.AsBool();
@@ -166,6 +188,11 @@ void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
     }
     ApplyProperties(*c, child, path);
   }
+  // The game reaches its components through the published fields without
+  // looking: every one of them must have been made.
+  for (const std::string& name : form.PublishedNames())
+    if (!form.FindComponent(name))
+      throw StoreError(root.name + "." + name + ": missing; the " + form.ClassName() + " needs this component");
 }
 
 }  // namespace plat

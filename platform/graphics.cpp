@@ -170,12 +170,12 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   // x3 wide and y3 high whose box sits in that corner; a pixel is inside when its
   // centre lies in the ellipse. Pixels of the shape with a 4-neighbour outside it
   // make the one-pixel outline.
-  const int w = x2 - x1, h = y2 - y1;
-  const double rx = std::min(x3, w) / 2.0, ry = std::min(y3, h) / 2.0;
-  auto inside = [&](int x, int y) {
+  const std::int64_t w = std::int64_t(x2) - x1, h = std::int64_t(y2) - y1;
+  const double rx = double(std::min<std::int64_t>(x3, w)) / 2.0, ry = double(std::min<std::int64_t>(y3, h)) / 2.0;
+  auto inside = [&](std::int64_t x, std::int64_t y) {
     if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
     if (rx <= 0 || ry <= 0) return true;
-    const double px = x + 0.5, py = y + 0.5;
+    const double px = double(x) + 0.5, py = double(y) + 0.5;
     double cx, cy;
     if (px < x1 + rx) cx = x1 + rx;
     else if (px > x2 - rx) cx = x2 - rx;
@@ -188,25 +188,32 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   };
   // Each row of the shape is one run of pixels; find its ends once (the corner
   // columns are the only ones to test), then draw by comparing with the runs
-  // of the rows above and below.
-  std::vector<int> left(std::size_t(h) + 2, 1), right(std::size_t(h) + 2, 0);  // empty rows outside
-  for (int y = y1; y < y2; ++y) {
-    int a = x1, z = x2 - 1;
+  // of the rows above and below. Only the rows on the canvas and one either
+  // side are looked at, and each run only from one column left of the canvas
+  // to one column right of it: a run cut there draws the same pixels, and a
+  // shape of any size costs no more than the canvas.
+  const TRect b = Bounds();
+  const int top = std::max(y1, b.Top), bottom = std::min(y2, b.Bottom);
+  if (top >= bottom || std::max(x1, b.Left) >= std::min(x2, b.Right)) return;
+  const std::int64_t first = std::int64_t(top) - 1;  // the row above the first drawn
+  std::vector<std::int64_t> left(std::size_t(bottom - top) + 2, 1), right(std::size_t(bottom - top) + 2, 0);  // empty rows outside
+  for (std::int64_t y = std::max<std::int64_t>(first, y1); y <= bottom && y < y2; ++y) {
+    std::int64_t a = std::max<std::int64_t>(x1, std::int64_t(b.Left) - 1);
+    std::int64_t z = std::min<std::int64_t>(std::int64_t(x2) - 1, b.Right);
     while (a <= z && !inside(a, y)) ++a;
     while (z >= a && !inside(z, y)) --z;
-    left[std::size_t(y - y1) + 1] = a;
-    right[std::size_t(y - y1) + 1] = z;
+    left[std::size_t(y - first)] = a;
+    right[std::size_t(y - first)] = z;
   }
-  auto in_row = [&](int x, int row) { return x >= left[std::size_t(row)] && x <= right[std::size_t(row)]; };
-  const TRect b = Bounds();
+  auto in_row = [&](std::int64_t x, std::size_t row) { return x >= left[row] && x <= right[row]; };
   const std::uint32_t pen = ToPixel(Pen.Color), brush = ToPixel(Brush.Color);
-  for (int y = std::max(y1, b.Top); y < std::min(y2, b.Bottom); ++y) {
-    const int row = y - y1 + 1;
-    const int from = std::max(left[std::size_t(row)], b.Left), to = std::min(right[std::size_t(row)], b.Right - 1);
+  for (int y = top; y < bottom; ++y) {
+    const std::size_t row = std::size_t(y - first);
+    const std::int64_t from = std::max<std::int64_t>(left[row], b.Left);
+    const std::int64_t to = std::min<std::int64_t>(right[row], std::int64_t(b.Right) - 1);
     std::uint32_t* line = px_ + std::size_t(y) * width_;
-    for (int x = from; x <= to; ++x) {
-      const bool edge = x == left[std::size_t(row)] || x == right[std::size_t(row)] || !in_row(x, row - 1) ||
-                        !in_row(x, row + 1);
+    for (std::int64_t x = from; x <= to; ++x) {
+      const bool edge = x == left[row] || x == right[row] || !in_row(x, row - 1) || !in_row(x, row + 1);
       if (edge) line[x] = pen;
       else if (Brush.Style == TBrushStyle::bsSolid) line[x] = brush;
     }
@@ -215,23 +222,34 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 template <class Op>
-void TCanvas::Blit(const TRect& dest, const TBitmap& src, const TRect& srcRect, Op op) {
-  // Source and destination have the same size; clip both together.
-  const int w = std::min(dest.Width(), srcRect.Width()), h = std::min(dest.Height(), srcRect.Height());
-  TRect d = Intersect({dest.Left, dest.Top, dest.Left + w, dest.Top + h}, Bounds());
-  // The source part that exists in the bitmap.
-  TRect s = Intersect({srcRect.Left, srcRect.Top, srcRect.Left + w, srcRect.Top + h},
-                      {0, 0, src.Width(), src.Height()});
-  d = Intersect(d, {dest.Left + (s.Left - srcRect.Left), dest.Top + (s.Top - srcRect.Top),
-                    dest.Left + (s.Right - srcRect.Left), dest.Top + (s.Bottom - srcRect.Top)});
-  if (d.Empty()) return;
-  const int ox = srcRect.Left - dest.Left, oy = srcRect.Top - dest.Top;
+void TCanvas::Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::int64_t sx, std::int64_t sy,
+                   std::int64_t w, std::int64_t h, Op op) {
+  // Destination pixel (x, y) takes source pixel (x + ox, y + oy). Clip the
+  // destination to the canvas and to where the source exists in the bitmap.
+  const TRect b = Bounds();
+  const std::int64_t ox = sx - dx, oy = sy - dy;
+  const std::int64_t left = std::max({dx, std::int64_t(b.Left), -ox});
+  const std::int64_t right = std::min({dx + w, std::int64_t(b.Right), std::int64_t(src.Width()) - ox});
+  const std::int64_t top = std::max({dy, std::int64_t(b.Top), -oy});
+  const std::int64_t bottom = std::min({dy + h, std::int64_t(b.Bottom), std::int64_t(src.Height()) - oy});
+  if (left >= right || top >= bottom) return;
+  // Inside the canvas now: every value below fits an int.
+  const TRect d{int(left), int(top), int(right), int(bottom)};
   for (int y = d.Top; y < d.Bottom; ++y) {
     std::uint32_t* out = px_ + std::size_t(y) * width_;
     const std::uint32_t* in = src.Pixels() + std::size_t(y + oy) * src.Width() + ox;
     for (int x = d.Left; x < d.Right; ++x) out[x] = op(out[x], in[x]);
   }
   Touched(d);
+}
+
+template <class Op>
+void TCanvas::Blit(const TRect& dest, const TBitmap& src, const TRect& srcRect, Op op) {
+  // Source and destination have the same size: the smaller of the two.
+  const std::int64_t w = std::min(std::int64_t(dest.Right) - dest.Left, std::int64_t(srcRect.Right) - srcRect.Left);
+  const std::int64_t h = std::min(std::int64_t(dest.Bottom) - dest.Top, std::int64_t(srcRect.Bottom) - srcRect.Top);
+  if (w <= 0 || h <= 0) return;
+  Blit(dest.Left, dest.Top, src, srcRect.Left, srcRect.Top, w, h, op);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& srcRect) {
@@ -259,8 +277,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& src, const TRect& srcR
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bmp) {
-  Blit({x, y, x + bmp.Width(), y + bmp.Height()}, bmp, {0, 0, bmp.Width(), bmp.Height()},
-       [](std::uint32_t, std::uint32_t s) { return s; });
+  Blit(x, y, bmp, 0, 0, bmp.Width(), bmp.Height(), [](std::uint32_t, std::uint32_t s) { return s; });
 }
 
 }  // namespace plat

@@ -44,6 +44,12 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 TRect Intersect(const TRect& a, const TRect& b);
+// start + length, held inside the range of int: the far edge of a span that
+// starts anywhere. Whatever lies beyond 2^31 is off every canvas anyway.
+constexpr int SpanEnd(int start, int length) {
+  const long long end = static_cast<long long>(start) + length;
+  return end > 2147483647LL ? 2147483647 : end < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(end);
+}
 TRect Union(const TRect& a, const TRect& b);  // an empty rectangle is ignored
 
 // The framework's error for a misused component ("TBitmapList: Empty").
@@ -135,6 +141,11 @@ class TCanvas {
  private:
   TRect Bounds() const;
   void Touched(const TRect& r) { if (OnDraw && !r.Empty()) OnDraw(r); }
+  // Copies the w x h area at (sx, sy) of src to (dx, dy), clipped to the canvas
+  // and to the bitmap; 64-bit arithmetic, so no place or size can overflow.
+  template <class Op>
+  void Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::int64_t sx, std::int64_t sy, std::int64_t w,
+            std::int64_t h, Op op);
   template <class Op>
   void Blit(const TRect& dest, const TBitmap& src, const TRect& srcRect, Op op);
 

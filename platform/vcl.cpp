@@ -94,6 +94,12 @@ TComponent* TForm::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::string> TForm::PublishedNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, field] : fields_) names.push_back(name);
+  return names;
+}
+
 TComponent* TForm::CreateChild(const std::string& class_name, const std::string& name) {
   auto f = fields_.find(name);
   if (f == fields_.end()) throw std::runtime_error("no published field " + name + " in " + ClassName());

@@ -58,6 +58,11 @@ using TIdleEvent = std::function<void(TComponent* sender, bool& done)>;
 
 class TJPEGImage;
 
+// The largest distance from the window's corner a picture may be placed at or
+// be wide or high: far beyond any window, and small enough that a place plus a
+// size never leaves 32 bits.
+constexpr int kMaxPicturePlace = 1 << 24;
+
 // A picture control covering part of the form. It is painted after the form's
 // own OnPaint, over what the form drew. A disabled picture passes mouse presses
 // to the form.
@@ -78,7 +83,8 @@ class TImage : public TComponent {
   TBitmap& Picture();
   // Keeps a JPEG file image whose header has been checked, for Picture() to decode.
   void SetJpeg(std::vector<std::uint8_t> jpeg) { jpeg_ = std::move(jpeg); }
-  TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+  // The picture's rectangle (its far edges held inside 32 bits).
+  TRect BoundsRect() const { return {Left, Top, SpanEnd(Left, Width), SpanEnd(Top, Height)}; }
 
  private:
   bool visible_ = true;
@@ -128,6 +134,9 @@ class TForm : public TComponent {
   // Components owned by the form, in creation order.
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
   TComponent* FindComponent(const std::string& name) const;
+  // The names of the published component fields, which the stored description
+  // must all create.
+  std::vector<std::string> PublishedNames() const;
   // Creates a component of the class, names it, and binds it to the published
   // field of that name. Throws std::runtime_error when there is no such field,
   // the class is unknown, or the class does not fit the field.

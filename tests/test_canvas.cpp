@@ -2,6 +2,7 @@
 // copies and the transparent copy, and clipping.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -111,4 +112,51 @@ TEST(Canvas, ClipLimitsEveryDrawing) {
   s.canvas.ClearClip();
   s.canvas.FillRect({0, 0, 1, 1});
   EXPECT_EQ(s.at(0, 0), 0xFFFFFFu);
+}
+
+// Places and sizes at the ends of the integer range draw what falls on the
+// canvas and nothing else, with no arithmetic leaving 32 bits (the sanitizer
+// build stops on a signed overflow).
+TEST(Canvas, ExtremePlacesAndSizesClipWithoutOverflow) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  const TBitmap red = Solid(5, 4, 0xFF0000);
+  struct Case {
+    const char* what;
+    std::function<void(TCanvas&)> draw;
+    int changed;  // pixels expected to change
+  };
+  const Case cases[] = {
+      {"draw at the largest place", [&](TCanvas& c) { c.Draw(kMax, kMax, red); }, 0},
+      {"draw at the smallest place", [&](TCanvas& c) { c.Draw(kMin, kMin, red); }, 0},
+      {"draw just before the largest", [&](TCanvas& c) { c.Draw(kMax - 2, 3, red); }, 0},
+      {"copy to the largest place",
+       [&](TCanvas& c) { c.CopyRect({kMax - 1, 0, kMax, 4}, red, {0, 0, 5, 4}); }, 0},
+      {"copy from a source far outside",
+       [&](TCanvas& c) { c.CopyRect({0, 0, 5, 4}, red, {kMax - 3, kMin, kMax, kMin + 4}); }, 0},
+      {"copy with the widest rectangles",
+       [&](TCanvas& c) { c.CopyRect({kMin, kMin, kMax, kMax}, red, {kMin, kMin, kMax, kMax}); }, 20},
+      {"transparent copy at the far corner",
+       [&](TCanvas& c) { c.BrushCopy({kMax - 1, kMax - 1, kMax, kMax}, red, {0, 0, 5, 4}, clBlack); }, 0},
+      {"round rectangle over the whole range",
+       [&](TCanvas& c) { c.RoundRect(kMin, kMin, kMax, kMax, kMax, kMax); }, 40 * 30},
+      {"round rectangle with its corner on the canvas",
+       [&](TCanvas& c) { c.RoundRect(10, 10, kMax, kMax, 8, 8); }, -1},
+      {"fill of the whole range", [&](TCanvas& c) { c.FillRect({kMin, kMin, kMax, kMax}); }, 40 * 30},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Surface s;
+    s.canvas.Brush.Color = clWhite;
+    k.draw(s.canvas);
+    int changed = 0;
+    for (std::uint32_t p : s.px) changed += p != 0x123456;
+    if (k.changed >= 0) EXPECT_EQ(changed, k.changed);
+    else EXPECT_GT(changed, 0);
+  }
+  // The corner of that last round rectangle is the same as the corner of a
+  // small one at the same place: only its far edges moved.
+  Surface big, small;
+  big.canvas.RoundRect(10, 10, kMax, kMax, 8, 8);
+  small.canvas.RoundRect(10, 10, 100, 100, 8, 8);
+  EXPECT_EQ(big.px, small.px);
 }

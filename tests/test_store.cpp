@@ -234,6 +234,13 @@ Props* PropsOf(StoreObject& root, const std::string& child) {
   return nullptr;
 }
 
+// The window's stored icon, to be damaged in place.
+Bytes& IconBytes(StoreObject& o) {
+  for (auto& [name, value] : o.properties)
+    if (name == "Icon.Data") return const_cast<Bytes&>(value.AsBytes());
+  throw std::logic_error("no Icon.Data");
+}
+
 }  // namespace
 
 TEST(FormReader, BuildsTheWindowFromTheTextDescription) {
@@ -347,6 +354,30 @@ TEST(FormReader, RefusesWhatItCannotBuild) {
        }, nullptr},
       {"client size out of range", [](StoreObject& o) { o.properties.emplace_back("ClientWidth", V(100000)); },
        "MiniForm: property ClientWidth: client size 100000 out of range"},
+      // The window reaches its components without looking: a missing one is damage.
+      {"a component missing", [](StoreObject& o) { o.children.erase(o.children.begin() + 1); },
+       "MiniForm.strip: missing; the TMiniForm needs this component"},
+      // Places and sizes that the painting could not add up in 32 bits.
+      {"picture at the largest place", [](StoreObject& o) { PropsOf(o, "Image1")->at(0).second = V(2147483647); },
+       "MiniForm.Image1: property Left: place 2147483647 out of range"},
+      {"picture at the smallest place", [](StoreObject& o) { PropsOf(o, "Image1")->at(1).second = V(-2147483647 - 1); },
+       "MiniForm.Image1: property Top: place -2147483648 out of range"},
+      {"picture of negative width", [](StoreObject& o) { PropsOf(o, "Image1")->at(2).second = V(-1); },
+       "MiniForm.Image1: property Width: size -1 out of range"},
+      {"picture just too high", [](StoreObject& o) { PropsOf(o, "Image1")->at(3).second = V(plat::kMaxPicturePlace + 1); },
+       "MiniForm.Image1: property Height: size 16777217 out of range"},
+      // The icon is checked before anything is allocated for it.
+      {"icon directory claiming a huge image", [](StoreObject& o) { IconBytes(o)[6 + 8 + 3] = 0x7F; },
+       "MiniForm: property Icon.Data: icon image runs past the end"},
+      {"icon header claiming a huge picture", [](StoreObject& o) { IconBytes(o)[22 + 4 + 3] = 0x40; },
+       "MiniForm: property Icon.Data: icon size out of range"},
+      {"icon without images", [](StoreObject& o) { IconBytes(o)[4] = 0; },
+       "MiniForm: property Icon.Data: icon without images"},
+      {"icon that is a bitmap", [](StoreObject& o) {
+         Bytes& b = IconBytes(o);
+         b[0] = 'B';
+         b[1] = 'M';
+       }, "MiniForm: property Icon.Data: not an ICO file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -392,5 +423,46 @@ TEST(FormReader, WaveDataBlocks) {
     EXPECT_EQ(form.W_clip->Wave().Data(), c.expected);
     EXPECT_EQ(form.W_clip->Wave().HasData(), !c.expected.empty());
     EXPECT_EQ(form.W_clip->Wave().Memory() == nullptr, c.expected.empty());
+  }
+}
+
+// A picture may sit anywhere in the range the reader takes, however far off
+// the window, and painting it draws the part on the window and nothing else
+// (no arithmetic leaves 32 bits; the sanitizer build checks).
+TEST(FormReader, PicturesAtTheEndsOfTheirRangePaintClipped) {
+  constexpr int kFar = plat::kMaxPicturePlace;
+  struct Case {
+    int left, top, width, height;
+    bool changes;  // whether the window shows any of it
+  };
+  const Case cases[] = {
+      {kFar, kFar, kFar, kFar, false},
+      {-kFar, -kFar, kFar, kFar, false},
+      {4 - kFar, 3 - kFar, kFar, kFar, false},  // its rectangle reaches the window, its picture does not
+      {0, 0, 0, 0, false},
+      {-3, -2, 16, 8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << ", " << c.width << " x " << c.height);
+    StoreObject o = MiniObject();
+    Props& p = *PropsOf(o, "Image1");
+    p[0].second = V(c.left);
+    p[1].second = V(c.top);
+    p[2].second = V(c.width);
+    p[3].second = V(c.height);
+    plat::HeadlessBackend backend;
+    plat::TApplication app(backend);
+    TMiniForm form(app);
+    const Bytes b = WriteStore(o);
+    ASSERT_NO_THROW(plat::ReadFormStore(form, b.data(), b.size()));
+    const std::vector<std::uint32_t> before = form.Framebuffer();
+    form.Image1->SetVisible(true);
+    form.PaintInvalid();
+    // The picture is painted at its place at its own size, inside the
+    // control's rectangle.
+    EXPECT_EQ(form.Framebuffer() != before, c.changes);
+    // A press goes to the window whatever the picture's rectangle (it is disabled).
+    form.MouseDown(plat::TMouseButton::mbLeft, 1, 1);
+    EXPECT_EQ(form.calls.back(), "FormMouseDown 1 1");
   }
 }
