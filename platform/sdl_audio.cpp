@@ -1,6 +1,9 @@
 #include "platform/sdl_audio.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/wave_file.h"
 
 namespace plat {
 
@@ -10,6 +13,13 @@ SdlAudio::Clip Load(const std::uint8_t* wav, std::size_t size) {
   SdlAudio::Clip clip;
   clip.file_size = size;
   if (!wav || size == 0 || size > 0x7FFFFFFF) return clip;
+  // SDL's loader and converter trust the file: a data chunk claiming more than
+  // the file holds is allocated before it is read, and a rate far from the
+  // device's overflows the converter's buffer length. Only a clip of a format
+  // checked here reaches them; any other stays silent.
+  WaveFormat format;
+  std::string why;
+  if (!ReadWaveFormat(wav, size, format, why)) return clip;
   SDL_RWops* rw = SDL_RWFromConstMem(wav, int(size));
   if (!rw) return clip;
   SDL_AudioSpec spec;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "media/BmpList.h"
@@ -129,6 +130,62 @@ TEST_F(SoundLayer, UnplayableBytesAreSilent) {
     EXPECT_FALSE(audio.Prepare(b->data(), b->size()).playable);
     audio.Play(b->data(), b->size());
     EXPECT_EQ(audio.QueuedBytes(), 0u);
+  }
+}
+
+// The format is checked before SDL's loader and converter see a clip: they
+// trust it, and a rate of 1 Hz overflows the converter's buffer length, a data
+// chunk claiming 2 GB is allocated before it is read. A clip outside the
+// format the layer takes is silent; one just inside it plays.
+TEST_F(SoundLayer, OnlyClipsOfTheCheckedFormatReachTheDecoder) {
+  auto set16 = [](Bytes& b, std::size_t at, unsigned v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+  };
+  auto set32 = [&](Bytes& b, std::size_t at, std::uint32_t v) {
+    set16(b, at, v & 0xFFFF);
+    set16(b, at + 2, v >> 16);
+  };
+  // In MakeWav's file (18-byte format chunk): the RIFF size at 4, the format
+  // chunk's size at 16, its tag 20, channels 22, rate 24, bytes a second 28,
+  // block size 32, bits 34; the data chunk's size at 54.
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> change;
+    bool playable;
+  };
+  const Case cases[] = {
+      {"as made", [](Bytes&) {}, true},
+      {"1 Hz", [&](Bytes& b) { set32(b, 24, 1); }, false},
+      {"7999 Hz", [&](Bytes& b) { set32(b, 24, 7999); }, false},
+      {"8000 Hz", [&](Bytes& b) { set32(b, 24, 8000); }, true},
+      {"96000 Hz", [&](Bytes& b) { set32(b, 24, 96000); }, true},
+      {"96001 Hz", [&](Bytes& b) { set32(b, 24, 96001); }, false},
+      {"the largest rate", [&](Bytes& b) { set32(b, 24, 0xFFFFFFFFu); }, false},
+      {"no channels", [&](Bytes& b) { set16(b, 22, 0); }, false},
+      {"two channels", [&](Bytes& b) { set16(b, 22, 2), set16(b, 32, 2); }, true},
+      {"three channels", [&](Bytes& b) { set16(b, 22, 3), set16(b, 32, 3); }, false},
+      {"24 bits", [&](Bytes& b) { set16(b, 34, 24), set16(b, 32, 3); }, false},
+      {"block size not the format's", [&](Bytes& b) { set16(b, 32, 4); }, false},
+      {"not PCM", [&](Bytes& b) { set16(b, 20, 2); }, false},
+      {"format chunk too short", [&](Bytes& b) { set32(b, 16, 14); }, false},
+      {"data chunk claiming 2 GB", [&](Bytes& b) { set32(b, 54, 0x7FFFFFFFu); }, false},
+      {"data chunk one byte past the file", [&](Bytes& b) { set32(b, 54, std::uint32_t(b.size() - 58 + 1)); }, false},
+      {"empty data chunk", [&](Bytes& b) { set32(b, 54, 0); }, false},
+      {"RIFF chunk past the file", [&](Bytes& b) { set32(b, 4, std::uint32_t(b.size() - 8 + 1)); }, false},
+      {"no format chunk", [](Bytes& b) { b[12] = 'X'; }, false},
+  };
+  plat::SdlAudio audio;
+  ASSERT_TRUE(audio.Open());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A fresh copy of exactly the file's size, so a read past it is caught.
+    Bytes wav = MakeWav({8, 0, true, 1000, false});
+    c.change(wav);
+    EXPECT_EQ(audio.Prepare(wav.data(), wav.size()).playable, c.playable);
+    audio.Play(wav.data(), wav.size());
+    EXPECT_EQ(audio.QueuedBytes() > 0, c.playable);
+    audio.Forget(wav.data());
   }
 }
 
