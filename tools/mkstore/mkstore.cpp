@@ -139,7 +139,12 @@ class Parser {
     }
   }
 
-  StoreObject Object() {
+  // Objects inside objects: the window's description has two levels. A deeper
+  // nesting is a mistake, refused before it can exhaust the stack.
+  static constexpr int kMaxNesting = 16;
+
+  StoreObject Object(int depth = 1) {
+    if (depth > kMaxNesting) Fail("objects nested more than " + std::to_string(kMaxNesting) + " deep");
     if (Word("'object'") != "object") Fail("expected 'object'");
     StoreObject o;
     o.name = Word("an object name");
@@ -152,7 +157,7 @@ class Parser {
       if (w == "end") break;
       if (w == "object") {
         i_ = at;
-        o.children.push_back(Object());
+        o.children.push_back(Object(depth + 1));
         continue;
       }
       Expect('=');
