@@ -68,11 +68,12 @@ bool HeadlessBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   std::optional<std::uint64_t> next;
   if (!timed_.empty()) next = timed_.front().ms;
   const bool limited = max_ms_ && !closed_by_limit_;
-  const std::uint64_t limit = limited ? *max_ms_ + 1 : 0;
+  // The first reading past the limit (the largest limit has none: held there).
+  const std::uint64_t limit = !limited ? 0 : *max_ms_ == UINT64_MAX ? UINT64_MAX : *max_ms_ + 1;
   if (timeout_ms) {
     // A wait blocks until the next timed action, the end of its time or the
     // moment the time runs out, whichever comes first.
-    std::uint64_t end = elapsed_ + *timeout_ms;
+    std::uint64_t end = elapsed_ > UINT64_MAX - *timeout_ms ? UINT64_MAX : elapsed_ + *timeout_ms;
     if (next) end = std::min(end, *next);
     if (limited) end = std::min(end, limit);
     AdvanceTo(end);

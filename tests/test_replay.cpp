@@ -184,6 +184,12 @@ TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
       {"at 10 shot # no name\n", 1, "shot needs a file name"},
       {"when 10 close\n", 1, "not 'when'"},
       {"at 99999999999999999999999 close\n", 1, "not a whole number"},
+      // Numbers that do not fit their field are refused, not clamped.
+      {"at 4294967296 close\n", 1, "the time MS '4294967296' is not a whole number from 0 to 4294967295"},
+      {"at 18446744073709551615 click 1 1\n", 1, "is not a whole number from 0 to 4294967295"},
+      {"idle 4294967296 click 1 1\n", 1, "the idle call number N '4294967296' is not a whole number from 1 to 4294967295"},
+      {"at 10 click 2147483648 1\n", 1, "click X '2147483648' is not a whole number that fits 32 bits"},
+      {"at 10 click 1 -2147483649\n", 1, "click Y '-2147483649'"},
   };
   for (const auto& c : cases) {
     const Outcome o = ReplayScript(c.script);
@@ -198,6 +204,62 @@ TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
   EXPECT_NE(o.err.find("script.txt:2:"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("script.txt:4:"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("script.txt:1:"), std::string::npos) << o.err;
+}
+
+// An error shows at most 80 characters of what it quotes, with control bytes
+// and bytes that are no UTF-8 escaped, so the terminal shows what was there.
+TEST(ReplayScript, ErrorsQuoteAShortAndHarmlessPartOfTheLine) {
+  struct Case {
+    std::string line;
+    std::string says;
+  } cases[] = {
+      {"at 10 w\x1b[2Jave\n", "unknown action 'w\\x1b[2Jave'"},
+      {"at 10 click 1 \x07\x7f\n", "click Y '\\x07\\x7f'"},
+      {"at 10 click 1 2 \xff\xfe\n", "unknown button '\\xff\\xfe'"},
+      {"at 10 click 1 2 \xc3\xa9t\xc3\xa9\n", "unknown button '\xc3\xa9t\xc3\xa9'"},  // UTF-8 stays as it is
+      {std::string("at 10 x\0y\n", 10), "unknown action 'x\\x00y'"},
+      {"at 10 " + std::string(5000, 'z') + "\n", "unknown action '" + std::string(80, 'z') + "...'"},
+      {"at 10 " + std::string(79, 'z') + "\x01\x02\n", "unknown action '" + std::string(79, 'z') + "\\x01...'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = ReplayScript(c.line);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    for (unsigned char ch : o.err) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << "a raw control byte " << int(ch);
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    const auto message = o.err.find("script.txt:1: ");
+    ASSERT_NE(message, std::string::npos) << o.err;
+    EXPECT_LT(o.err.size() - message, 180u) << "one short line: " << o.err;
+  }
+}
+
+// A script over 1 MB or 100,000 lines is refused as a whole before anything
+// runs, and one that never ends is not read whole.
+TEST(ReplayScript, ScriptsOverTheLimitsAreRefused) {
+  const std::string line = "idle 1 expose\n";
+  const std::string at_bytes = std::string((1u << 20) - 13, '#') + "\nidle 1 close";  // exactly 1 MB
+  struct Case {
+    std::string script;
+    int status;
+    const char* says;
+  } cases[] = {
+      {at_bytes, 0, ""},
+      {at_bytes + "\n", 2, "script.txt: the script is longer than 1048576 bytes"},
+      {[&] { std::string t; for (int i = 0; i < 100000; ++i) t += "#\n"; return t; }(), 0, ""},
+      {[&] { std::string t; for (int i = 0; i < 100000; ++i) t += "#\n"; return t + "#"; }(), 2,
+       "script.txt: the script has more than 100000 lines"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = ReplayScript(c.script, {"--max-ms", "0"});
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    if (c.status == 2) {
+      EXPECT_EQ(o.out, "");
+    }
+  }
+  const Outcome endless = Replay({"--script", "/dev/zero"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_NE(endless.err.find("/dev/zero: the script is longer than 1048576 bytes"), std::string::npos) << endless.err;
 }
 
 TEST(ReplayScript, ReadsActionsButtonsCommentsAndFileNames) {
@@ -249,6 +311,9 @@ TEST(ReplayArguments, BadArgumentsStopBeforeAnythingRuns) {
       {"--time-of-day", "noon"},
       {"--max-ms", "-1"},
       {"--max-ms"},
+      // A limit that does not fit (plus one wrapped it to 0: a run without end).
+      {"--max-ms", "18446744073709551615"},
+      {"--max-ms", "4294967296"},
       {"--speed", "2"},
   };
   for (const auto& args : cases) {
@@ -338,6 +403,65 @@ TEST(ReplayTime, TheReplayEndsAtCloseOrWhenTimeRunsOut) {
     EXPECT_LE(evs.back().ms, c.end_by) << c.script;
     for (std::size_t i = 1; i < evs.size(); ++i) EXPECT_LE(evs[i - 1].ms, evs[i].ms) << "the counter never goes back";
   }
+}
+
+// An action that would never come (an idle call far away) does not keep the
+// replay running: without --max-ms it ends a fixed time after the latest `at`
+// moment (a day; shortened here), with --max-ms at that limit.
+TEST(ReplayTime, APendingActionThatNeverComesDoesNotKeepTheRunGoing) {
+  std::vector<replay::ScriptError> errors;
+  std::istringstream in("at 1000 click 300 300\nidle 4294967295 close\n");
+  const auto script = replay::ParseScript(in, errors);
+  ASSERT_TRUE(errors.empty());
+  replay::Options options;
+  options.pending_limit_ms = 20000;
+  std::ostringstream out, err;
+  replay::Run(options, script, out, replay::MakeStoredForm, err);
+  auto evs = Parse(out.str());
+  ASSERT_FALSE(evs.empty());
+  EXPECT_EQ(evs.back().ev, "end");
+  EXPECT_GT(evs.back().ms, 1000u + 20000u);
+  EXPECT_LE(evs.back().ms, 1000u + 20000u + 52u);
+
+  // A limit at the very end of the clock's range: the moment past it does not
+  // wrap to 0 (which held the clock still for ever).
+  plat::HeadlessBackend backend;
+  backend.SetMaxMs(UINT64_MAX);
+  backend.WaitEvent(100);
+  EXPECT_EQ(backend.Elapsed(), 100u);
+}
+
+// A trace that cannot be written (a full disk; /dev/full) ends the run with one
+// line and status 1, whether the write fails during the run or only when the
+// file is closed; the same for standard output.
+TEST(ReplayTrace, AFailedWriteEndsTheRunWithOneLineAndStatus1) {
+  if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"fails during the run", "at 1000 click 300 300\nat 60000 close\n", {}},
+      {"fails at the close", "", {"--max-ms", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--trace", "/dev/full"});
+    const Outcome o = ReplayScript(c.script, args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("tamoril-replay: cannot write the trace /dev/full", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+  // Standard output that takes nothing.
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  } full_buffer;
+  std::ostream full(&full_buffer);
+  std::ostringstream err;
+  EXPECT_EQ(replay::Main({"--max-ms", "0"}, full, err), 1);
+  EXPECT_EQ(err.str(), "tamoril-replay: cannot write the trace to standard output\n");
 }
 
 // The clock itself, where the game cannot reach the case on its own.

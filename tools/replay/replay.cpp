@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -35,13 +36,59 @@ const char kHelp[] =
     "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
     "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
     "                     (the first replaces the one when the window is created)\n"
-    "  --max-ms MS        stop once the counter passes MS (default: 10000 ms after\n"
-    "                     the last scripted action)\n"
+    "  --max-ms MS        stop once the counter passes MS, at most 4294967295 (default:\n"
+    "                     10000 ms after the last scripted action has happened, and\n"
+    "                     never later than 24 hours after the latest 'at' moment)\n"
     "\n"
+    "Limits: MS from 0 to 4294967295, N from 1 to 4294967295, X and Y within\n"
+    "-2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
     "Trace events: idle, click, play, random, paint, show, shot, end.\n"
-    "Exit status: 0 after a replay, 2 for a bad argument or script (nothing is run).\n";
+    "Exit status: 0 after a replay, 1 when the trace cannot be written, 2 for a bad\n"
+    "argument or script (nothing is run).\n";
 
 // ---------------------------------------------------------------- reading
+
+// The script's numbers: times and idle call numbers fit the 32-bit millisecond
+// counter and the 32-bit idle call count; a moment further away could never
+// come in a replay that ends.
+constexpr std::uint64_t kMaxMs = 0xFFFFFFFFu;
+constexpr std::uint64_t kMaxIdleCall = 0xFFFFFFFFu;
+// A script longer than this is refused before anything runs.
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
+constexpr int kMaxScriptLines = 100000;
+// Script text echoed in a message: at most this many characters.
+constexpr std::size_t kMaxQuoted = 80;
+
+// `text` as a message may show it: at most kMaxQuoted characters, control bytes
+// and bytes that are no UTF-8 written as \xHH, and "..." where it was cut.
+std::string Shown(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string r;
+  std::size_t shown = 0, i = 0;
+  while (i < text.size() && shown < kMaxQuoted) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // The length of a well-formed UTF-8 sequence starting here (0: none).
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n > 1 && (i + n > text.size() || c == 0xC0 || c == 0xC1 || c > 0xF4)) n = 0;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+    if (n == 0 || c < 0x20 || c == 0x7F) {
+      r += "\\x";
+      r += hex[c >> 4];
+      r += hex[c & 15];
+      ++i;
+    } else {
+      r.append(text, i, n);
+      i += n;
+    }
+    ++shown;
+  }
+  if (i < text.size()) r += "...";
+  return r;
+}
+
+// 'text', shown.
+std::string Quoted(const std::string& text) { return "'" + Shown(text) + "'"; }
 
 struct Token {
   std::string text;
@@ -98,28 +145,31 @@ const char* ButtonName(plat::TMouseButton b) {
 std::string ParseLine(const std::string& text, ScriptLine& out) {
   const std::vector<Token> t = Tokens(text);
   if (t[0].text != "at" && t[0].text != "idle")
-    return "a line starts with 'at MS' or 'idle N', not '" + t[0].text + "'";
+    return "a line starts with 'at MS' or 'idle N', not " + Quoted(t[0].text);
   out.by_idle = t[0].text == "idle";
   const char* what = out.by_idle ? "idle call number N" : "time MS";
   if (t.size() < 2) return std::string("missing the ") + what;
   const auto when = Whole<std::uint64_t>(t[1].text);
-  if (!when) return std::string("the ") + what + " '" + t[1].text + "' is not a whole number of 0 or more";
+  const std::uint64_t most = out.by_idle ? kMaxIdleCall : kMaxMs;
+  if (!when || *when > most)
+    return std::string("the ") + what + " " + Quoted(t[1].text) + " is not a whole number from " +
+           (out.by_idle ? "1" : "0") + " to " + std::to_string(most);
   if (out.by_idle && *when == 0) return "idle calls count from 1, not 0";
   out.when = *when;
-  if (t.size() < 3) return "missing the action after '" + t[0].text + " " + t[1].text + "'";
+  if (t.size() < 3) return "missing the action after " + Quoted(t[0].text + " " + t[1].text);
   const std::string& a = t[2].text;
-  auto too_many = [&](std::size_t n) { return t.size() > n ? "unexpected '" + t[n].text + "' after " + a : ""; };
+  auto too_many = [&](std::size_t n) { return t.size() > n ? "unexpected " + Quoted(t[n].text) + " after " + a : ""; };
   if (a == "click") {
     out.action.kind = ScriptAction::Kind::Click;
     if (t.size() < 5) return "click needs X and Y";
     const auto x = Whole<int>(t[3].text), y = Whole<int>(t[4].text);
-    if (!x) return "click X '" + t[3].text + "' is not a whole number";
-    if (!y) return "click Y '" + t[4].text + "' is not a whole number";
+    if (!x) return "click X " + Quoted(t[3].text) + " is not a whole number that fits 32 bits";
+    if (!y) return "click Y " + Quoted(t[4].text) + " is not a whole number that fits 32 bits";
     out.action.x = *x;
     out.action.y = *y;
     if (t.size() >= 6) {
       const auto b = ButtonNamed(t[5].text);
-      if (!b) return "unknown button '" + t[5].text + "' (left, right or middle)";
+      if (!b) return "unknown button " + Quoted(t[5].text) + " (left, right or middle)";
       out.action.button = *b;
     }
     return too_many(6);
@@ -134,7 +184,7 @@ std::string ParseLine(const std::string& text, ScriptLine& out) {
     if (out.action.file.empty()) return "shot needs a file name";
     return "";
   }
-  return "unknown action '" + a + "' (click, expose, shot or close)";
+  return "unknown action " + Quoted(a) + " (click, expose, shot or close)";
 }
 
 // ---------------------------------------------------------------- the trace
@@ -168,6 +218,11 @@ class TracingBackend : public plat::HeadlessBackend {
   }
 };
 
+// The trace could not be written: the run ends with one line and status 1.
+struct TraceWriteError {
+  int error = 0;  // errno of the failed write, 0 when unknown
+};
+
 class Trace {
  public:
   Trace(std::ostream& out, const plat::HeadlessBackend& clock) : out_(out), clock_(clock) {}
@@ -186,7 +241,10 @@ class Trace {
       line += ']';
     }
     line += "}\n";
+    // A trace that cannot be written ends the run (a full disk, /dev/full).
+    errno = 0;
     out_ << line;
+    if (!out_) throw TraceWriteError{errno};
   }
 
  private:
@@ -230,10 +288,28 @@ bool Named(const std::string& arg, const std::string& name) {
 // ---------------------------------------------------------------- script and arguments
 
 std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors) {
+  // Read at most one byte more than a script may have: a script that never
+  // ends (a device, a pipe) is refused without being read whole.
+  std::string all(kMaxScriptBytes + 1, '\0');
+  in.read(all.data(), std::streamsize(all.size()));
+  all.resize(std::size_t(in.gcount()));
+  if (in.bad()) {
+    errors.push_back({0, "the script cannot be read"});
+    return {};
+  }
+  if (all.size() > kMaxScriptBytes) {
+    errors.push_back({0, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes"});
+    return {};
+  }
+  if (std::count(all.begin(), all.end(), '\n') + (all.empty() || all.back() == '\n' ? 0 : 1) > kMaxScriptLines) {
+    errors.push_back({0, "the script has more than " + std::to_string(kMaxScriptLines) + " lines"});
+    return {};
+  }
   std::vector<ScriptLine> lines;
+  std::istringstream text_in(all);
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  while (std::getline(text_in, text)) {
     ++number;
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     if (Trim(text).empty()) continue;
@@ -243,7 +319,6 @@ std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& 
     if (!e.empty()) errors.push_back({number, e});
     else lines.push_back(std::move(l));
   }
-  if (in.bad()) errors.push_back({number + 1, "the script cannot be read"});
   return lines;
 }
 
@@ -256,7 +331,7 @@ std::optional<std::vector<std::int32_t>> ParseDeck(const std::string& list, std:
     const std::string item = Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     const auto code = Whole<std::int32_t>(item);
     if (!code) {
-      error = "'" + item + "' is not a card code";
+      error = Quoted(item) + " is not a card code";
       return std::nullopt;
     }
     if (*code < 0 || *code > 51) {
@@ -294,7 +369,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       if (!ValueFor(args, i, "--time-of-day", v, err)) return std::nullopt;
       const auto ms = Whole<std::uint32_t>(v);
       if (!ms || *ms >= 86400000u) {
-        err << "tamoril-replay: --time-of-day '" << v << "' is not a time of day in ms (0 to 86399999)\n";
+        err << "tamoril-replay: --time-of-day " << Quoted(v) << " is not a time of day in ms (0 to 86399999)\n";
         return std::nullopt;
       }
       o.time_of_day_ms = *ms;
@@ -311,13 +386,13 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     } else if (Named(a, "--max-ms")) {
       if (!ValueFor(args, i, "--max-ms", v, err)) return std::nullopt;
       const auto ms = Whole<std::uint64_t>(v);
-      if (!ms) {
-        err << "tamoril-replay: --max-ms '" << v << "' is not a whole number of 0 or more\n";
+      if (!ms || *ms > kMaxMs) {
+        err << "tamoril-replay: --max-ms " << Quoted(v) << " is not a whole number from 0 to " << kMaxMs << "\n";
         return std::nullopt;
       }
       o.max_ms = *ms;
     } else {
-      err << "tamoril-replay: unknown argument '" << a << "'\n" << kUsage << "\n";
+      err << "tamoril-replay: unknown argument " << Quoted(a) << "\n" << kUsage << "\n";
       return std::nullopt;
     }
   }
@@ -372,12 +447,18 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   };
 
   // Time runs out --max-ms after the start, or else 10 s after the last
-  // scripted action has happened.
+  // scripted action has happened, and never later than a day after the
+  // latest `at` moment (an idle call that never comes cannot keep it going).
   std::size_t remaining = script.size();
+  std::uint64_t latest_at = 0;
+  for (const ScriptLine& l : script)
+    if (!l.by_idle) latest_at = std::max(latest_at, l.when);
+  const std::uint64_t pending_limit = latest_at + options.pending_limit_ms;
   if (options.max_ms) backend.SetMaxMs(*options.max_ms);
   else if (remaining == 0) backend.SetMaxMs(10000);
+  else backend.SetMaxMs(pending_limit);
   auto happened = [&] {
-    if (--remaining == 0 && !options.max_ms) backend.SetMaxMs(backend.Elapsed() + 10000);
+    if (--remaining == 0 && !options.max_ms) backend.SetMaxMs(std::min(pending_limit, backend.Elapsed() + 10000));
   };
 
   const plat::TRect whole{0, 0, form->ClientWidth(), form->ClientHeight()};
@@ -407,14 +488,16 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
         };
         break;
     }
-    if (l.by_idle) backend.AtIdle(unsigned(std::min<std::uint64_t>(l.when, 0xFFFFFFFFu)), std::move(a));
+    // Both numbers were checked against their fields when the script was read.
+    if (l.by_idle) backend.AtIdle(unsigned(l.when), std::move(a));
     else backend.At(l.when, std::move(a));
   }
 
   if (!app.Run()) err << "tamoril-replay: the window could not be shown\n";
   trace.Event("end");
-  out.flush();
   app.DestroyForm();
+  errno = 0;
+  if (!out.flush()) throw TraceWriteError{errno};
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FormMaker& make) {
@@ -435,7 +518,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     std::vector<ScriptError> errors;
     script = ParseScript(in, errors);
-    for (const auto& e : errors) err << *options->script_file << ":" << e.line << ": " << e.message << "\n";
+    for (const auto& e : errors) {
+      err << *options->script_file;
+      if (e.line > 0) err << ":" << e.line;
+      err << ": " << e.message << "\n";
+    }
     if (!errors.empty()) return 2;
   }
 
@@ -448,12 +535,26 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
   }
   std::ostream& trace = options->trace_file ? static_cast<std::ostream&>(file) : out;
+  const std::string trace_name = options->trace_file ? *options->trace_file : "to standard output";
+  auto write_failed = [&](int error) {
+    err << "tamoril-replay: cannot write the trace " << trace_name
+        << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return 1;
+  };
   try {
     Run(*options, script, trace, make, err);
+  } catch (const TraceWriteError& e) {
+    return write_failed(e.error);
   } catch (const std::exception& e) {
     trace.flush();
     err << "tamoril-replay: " << e.what() << "\n";
     return 1;
+  }
+  // The close writes what is still buffered: its failure loses the trace too.
+  if (options->trace_file) {
+    errno = 0;
+    file.close();
+    if (file.fail()) return write_failed(errno);
   }
   return 0;
 }

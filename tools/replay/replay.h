@@ -5,6 +5,9 @@
 //
 //   tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]
 //
+// Limits: MS and N fit 32 bits, X and Y a signed int; a script has at most
+// 1 MB and 100,000 lines. Errors quote at most 80 characters of the script.
+//
 // Script: one action a line, `#` starts a comment.
 //   at MS ACTION      the action happens in the first dispatch whose reading is MS or later
 //   idle N ACTION     during the first wait of the N-th idle call (or right after it returns)
@@ -44,7 +47,8 @@ struct ScriptError {
 };
 
 // Reads a whole script. Every malformed line gives one error with its number;
-// the lines are only usable when `errors` stays empty.
+// a script over the size limits gives one error with line 0 and no lines. The
+// lines are only usable when `errors` stays empty.
 std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors);
 
 // 52 comma-separated card codes, each of 0 to 51 once. Empty optional (and the
@@ -57,6 +61,9 @@ struct Options {
   std::uint32_t time_of_day_ms = 0;
   std::vector<std::vector<std::int32_t>> decks;
   std::optional<std::uint64_t> max_ms;
+  // Without --max-ms, while a scripted action is still to come, the run ends
+  // this long after the latest `at` moment (not a command-line option).
+  std::uint64_t pending_limit_ms = 24ull * 60 * 60 * 1000;
 };
 
 // Reads the command line (without the program name). On a usage error says why
@@ -74,8 +81,9 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
          std::ostream& err);
 
 // The whole tool: arguments, script, replay. Returns the exit status: 0 after a
-// replay, 2 (nothing run) on a bad argument, an unreadable script or a malformed
-// line. `out` is where the trace goes without --trace.
+// replay, 1 when the trace cannot be written (after one line on `err`), 2
+// (nothing run) on a bad argument, an unreadable or too long script or a
+// malformed line. `out` is where the trace goes without --trace.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const FormMaker& make = MakeStoredForm);
 
