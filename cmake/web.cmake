@@ -1,0 +1,7 @@
+# The browser (WebAssembly), with Debian's emscripten. Run cmake with
+# EMSDK_PYTHON=/usr/bin/python3 and NODE_PATH=/usr/share/nodejs in the
+# environment. Static SDL2 and libjpeg-turbo from scripts/deps/build-dep.sh:
+# pass their prefixes as the list TAMORIL_DEPS_PREFIXES.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+list(APPEND CMAKE_FIND_ROOT_PATH ${TAMORIL_DEPS_PREFIXES})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAMORIL_DEPS_PREFIXES)
