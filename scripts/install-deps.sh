@@ -9,6 +9,8 @@ pkgs=(
   xvfb xauth xdotool imagemagick x11-utils
   # the packaging test
   desktop-file-utils appstream
+  # fuzzing the store's readers: clang with libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

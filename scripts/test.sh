@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tamoril and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (leaks included). Exits non-zero on any failure.
+# (leaks included). Then, when clang is there, fuzzes every reader of the store
+# for a bounded time (fuzz/run.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,3 +20,15 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMORIL_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== fuzzing (about 30 s for each of the five readers)"
+if command -v clang++ >/dev/null 2>&1; then
+  fuzz_start=$SECONDS
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_FUZZ=ON -DTAMORIL_TESTS=OFF
+  cmake --build build-fuzz -j"$jobs" --target fuzz_store fuzz_bmp fuzz_ico fuzz_jpeg fuzz_wav fuzz_seeds
+  echo "fuzz build: $((SECONDS - fuzz_start)) s"
+  fuzz/run.sh build-fuzz 30
+  echo "fuzzing stage: $((SECONDS - fuzz_start)) s"
+else
+  echo "clang++ is not installed: fuzzing skipped"
+fi
