@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "assets/store_data.h"
+#include "game/TableLayout.h"
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
 #include "platform/vcl.h"
@@ -115,7 +116,8 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
 }
 
 double FullWindowCopyMs() {
-  std::vector<std::uint32_t> a(632 * 453, 0xFF0080u), b(632 * 453);
+  constexpr std::size_t kPixels = std::size_t(layout::kClientWidth) * layout::kClientHeight;
+  std::vector<std::uint32_t> a(kPixels, plat::ToPixel(layout::kWindowColour)), b(kPixels);
   std::vector<double> t;
   for (int i = 0; i < 200; ++i) {
     a[std::size_t(i) * 7 % a.size()] = std::uint32_t(i);

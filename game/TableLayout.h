@@ -58,6 +58,15 @@ constexpr int kButtonY = 384;
 constexpr int kButton1X = 412;  // exchange / no exchange (phase 3), bet (phase 4), next round (phase 5)
 constexpr int kButton2X = 482;  // showdown
 constexpr int kButton3X = 552;  // fold
+// The frames of the `button` strip.
+enum ButtonFrame {
+  kButtonNoExchange = 0,
+  kButtonExchange = 1,
+  kButtonBet = 2,
+  kButtonShowdown = 3,
+  kButtonFold = 4,
+  kButtonNextRound = 5,
+};
 // The exchange button takes a press strictly inside its picture's edges.
 constexpr int kExchangePressLeft = 412, kExchangePressRight = 472;  // exclusive both
 constexpr int kExchangePressTop = 384, kExchangePressBottom = 444;  // exclusive both

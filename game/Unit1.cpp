@@ -1,19 +1,19 @@
 #include "game/Unit1.h"
 
 #include "game/Cards.h"
+#include "game/TableLayout.h"
 #include "game/Timeline.h"
 
-using plat::TRect;
+using namespace layout;
 
 namespace {
 
-constexpr plat::TColor kFaceBoxFrame = 13743359;  // RGB 255, 180, 209
-constexpr plat::TColor kTableColour = 8388863;    // RGB 255, 0, 128: the window colour
+constexpr std::int32_t kCoinsAtStart = 10;  // each side's coins at the start of a game
 
-// Where things stand on the table.
-constexpr int kFaceX = 80, kFaceY = 179;
-constexpr int kCardStep = 64, kCardLeft = 60;
-constexpr int kCpuRowY = 96, kPlayerRowY = 331, kMarkedRowY = 370;
+// The table's two rounded frames, with their 10 x 10 corners.
+void RoundRect(plat::TCanvas& c, const plat::TRect& r) {
+  c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, kCorner, kCorner);
+}
 
 }  // namespace
 
@@ -196,11 +196,11 @@ void TForm1::JudgeHands() {
 void TForm1::DrawTitleLogos(bool first, bool second) {
   plat::TCanvas& c = Canvas();
   c.CopyMode = plat::SRCAND;
-  if (first) logo1b->Draw(c, 30, 220, 0);
-  if (second) logo2b->Draw(c, 200, 330, 0);
+  if (first) logo1b->Draw(c, kLogo1X, kLogo1Y, 0);
+  if (second) logo2b->Draw(c, kLogo2X, kLogo2Y, 0);
   c.CopyMode = plat::SRCPAINT;
-  if (first) logo1a->Draw(c, 30, 220, 0);
-  if (second) logo2a->Draw(c, 200, 330, 0);
+  if (first) logo1a->Draw(c, kLogo1X, kLogo1Y, 0);
+  if (second) logo2a->Draw(c, kLogo2X, kLogo2Y, 0);
   c.CopyMode = plat::SRCCOPY;
 }
 
@@ -219,8 +219,8 @@ void TForm1::ShowTitle() {
 void TForm1::BlinkPrompt() {
   s.prompt_toggle = s.prompt_toggle + 1;
   if (s.prompt_toggle > 1) s.prompt_toggle = 0;
-  const int px = s.prompt_toggle == 0 ? 40 : 500, py = s.prompt_toggle == 0 ? 80 : 200;
-  const int ox = s.prompt_toggle == 0 ? 500 : 40, oy = s.prompt_toggle == 0 ? 200 : 80;
+  const int px = s.prompt_toggle == 0 ? kPromptAX : kPromptBX, py = s.prompt_toggle == 0 ? kPromptAY : kPromptBY;
+  const int ox = s.prompt_toggle == 0 ? kPromptBX : kPromptAX, oy = s.prompt_toggle == 0 ? kPromptBY : kPromptAY;
   clickA->Draw(Canvas(), px, py, Random(2));
   clickB->Draw(Canvas(), ox, oy, 0);
 }
@@ -229,20 +229,20 @@ void TForm1::BlinkPrompt() {
 
 void TForm1::StartRound() {
   if (s.phase == kPhaseTitle) {  // a new game
-    s.cpu_coins = 10;
+    s.cpu_coins = kCoinsAtStart;
     s.cpu_bet = 0;
-    s.player_coins = 10;
+    s.player_coins = kCoinsAtStart;
     s.player_bet = 0;
   }
   plat::TCanvas& c = Canvas();
   c.Brush.Color = Color;
-  c.FillRect({0, 0, 632, 453});
+  c.FillRect({0, 0, kClientWidth, kClientHeight});
   s.phase = kPhaseDeal;
   s.dealing = 1;
   c.Brush.Color = kFaceBoxFrame;
-  c.FillRect({60, 175, 245, 324});
+  c.FillRect(kFaceBoxOuter);
   c.Brush.Color = plat::clWhite;
-  c.FillRect({64, 179, 241, 320});
+  c.FillRect(kFaceBoxInner);
   kao->Draw(c, kFaceX, kFaceY, kFaceRest);  // drawn only: `face` keeps the last round's
   s.cpu_step = kCpuWaiting;
 }
@@ -250,48 +250,52 @@ void TForm1::StartRound() {
 void TForm1::DrawTable() {
   plat::TCanvas& c = Canvas();
   c.Brush.Color = kFaceBoxFrame;
-  c.FillRect({60, 175, 245, 324});
+  c.FillRect(kFaceBoxOuter);
   c.Brush.Color = plat::clWhite;
-  c.FillRect({64, 179, 241, 320});
+  c.FillRect(kFaceBoxInner);
   kao->Draw(c, kFaceX, kFaceY, s.face);
 
   c.Brush.Color = Color;
-  c.Pen.Color = s.phase == kPhaseExchange ? plat::clWhite : kTableColour;
-  c.RoundRect(56, 327, 373, 446, 10, 10);
-  for (int k = 0; k < 5; ++k) ura->Draw(c, kCardLeft + kCardStep * k, kCpuRowY, 0);
+  c.Pen.Color = s.phase == kPhaseExchange ? plat::clWhite : kWindowColour;
+  RoundRect(c, kCardArea);
+  for (int k = 0; k < 5; ++k) ura->Draw(c, CardX(k), kCpuRowY, 0);
+  // `card_y` is left at the fifth card's row: DealStep draws the player's cards
+  // at it (always kPlayerRowY then, as no card is marked during a deal), and so
+  // does DrawStep from its tick 16 on, after its own ticks 1-8 set it.
   for (int k = 0; k < 5; ++k) {
     s.card_y = s.discard_mark[k] == 1 ? kMarkedRowY : kPlayerRowY;
-    card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+    card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
   }
   c.Pen.Color = plat::clWhite;
-  c.RoundRect(410, 382, 614, 446, 10, 10);
+  RoundRect(c, kButtonArea);
 
   if (s.phase == kPhaseExchange) {
     int marks = 0;
     for (int k = 0; k < 5; ++k) marks += s.discard_mark[k] == 1;
-    button->Draw(c, 412, 384, marks > 0 ? 1 : 0);
+    button->Draw(c, kButton1X, kButtonY, marks > 0 ? kButtonExchange : kButtonNoExchange);
   } else if (s.phase == kPhaseBetting) {
-    if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, 412, 384, 2);
-    button->Draw(c, 482, 384, 3);
-    button->Draw(c, 552, 384, 4);
+    if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, kButton1X, kButtonY, kButtonBet);
+    button->Draw(c, kButton2X, kButtonY, kButtonShowdown);
+    button->Draw(c, kButton3X, kButtonY, kButtonFold);
   } else if (s.phase == kPhaseResult) {
-    button->Draw(c, 412, 384, 5);
+    button->Draw(c, kButton1X, kButtonY, kButtonNextRound);
   }
 
   if (s.phase == kPhaseResult) {
-    marupeke->Draw(c, 52, 18, s.player_wins == 1 ? 1 : 0);
-    marupeke->Draw(c, 52, 52, s.player_wins == 1 ? 0 : 1);
-    player->Draw(c, 84, 16, 0);
-    player->Draw(c, 84, 48, 1);
-    for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, kCpuRowY, s.deck[k]);
+    // marupeke: frame 0 marks the winner, frame 1 the loser.
+    marupeke->Draw(c, kResultMarkX, kCpuMarkY, s.player_wins == 1 ? 1 : 0);
+    marupeke->Draw(c, kResultMarkX, kPlayerMarkY, s.player_wins == 1 ? 0 : 1);
+    player->Draw(c, kPlateX, kCpuResultY, 0);
+    player->Draw(c, kPlateX, kPlayerResultY, 1);
+    for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), kCpuRowY, s.deck[k]);
     const std::int32_t* rows[2] = {s.cpu_result, s.player_result};
-    const int ys[2] = {16, 48};
+    const int ys[2] = {kCpuResultY, kPlayerResultY};
     for (int r = 0; r < 2; ++r) {
-      if (rows[r][kCategory] < 10) {
-        yaku_logo->Draw(c, 240, ys[r], rows[r][kCategory]);
+      if (rows[r][kCategory] < 10) {  // a hand with a name; 10 is no pair
+        yaku_logo->Draw(c, kHandNameX, ys[r], rows[r][kCategory]);
       } else {
-        mark->Draw(c, 240, ys[r], cards::SuitIndex(rows[r][kHighCard]));
-        num->Draw(c, 420, ys[r], cards::RankIndex(rows[r][kHighCard]));
+        mark->Draw(c, kHandNameX, ys[r], cards::SuitIndex(rows[r][kHighCard]));
+        num->Draw(c, kRankLabelX, ys[r], cards::RankIndex(rows[r][kHighCard]));
       }
     }
   }
@@ -301,8 +305,8 @@ void TForm1::DrawCoins() {
   plat::TCanvas& c = Canvas();
   if (s.pot_dirty == 1) {
     c.Brush.Color = Color;
-    c.FillRect({272, 187, 422, 320});
-    c.FillRect({442, 127, 590, 380});
+    c.FillRect(kPotArea);
+    c.FillRect(kHandArea);
     s.pot_dirty = 0;
   }
   s.coin_tick = s.coin_tick + 1;
@@ -311,21 +315,21 @@ void TForm1::DrawCoins() {
 
   // A hand pile fills rows of five from the right, a bet pile from the left;
   // the opponent's piles grow downward, the player's upward.
-  auto pile = [&](std::int32_t count, int x0, int y0, int dx, int dy) {
-    int x = x0, y = y0;
+  auto pile = [&](std::int32_t count, const CoinPile& p) {
+    int x = p.x, y = p.y;
     for (std::int32_t i = 0; i < count; ++i) {
       coin->Draw(c, x, y, f);
-      x += dx;
-      if ((dx < 0 && x < 442) || (dx > 0 && x > 392)) {
-        x = x0;
-        y += dy;
+      x += p.dx;
+      if ((p.dx < 0 && x < kHandRowEndX) || (p.dx > 0 && x > kBetRowEndX)) {
+        x = p.x;
+        y += p.dy;
       }
     }
   };
-  pile(s.cpu_coins, 562, 127, -30, 24);
-  pile(s.cpu_bet, 272, 187, 30, 24);
-  pile(s.player_coins, 562, 352, -30, -24);
-  pile(s.player_bet, 272, 292, 30, -24);
+  pile(s.cpu_coins, kCpuHandPile);
+  pile(s.cpu_bet, kCpuBetPile);
+  pile(s.player_coins, kPlayerHandPile);
+  pile(s.player_bet, kPlayerBetPile);
 }
 
 // ---------------------------------------------------------------- deal
@@ -352,9 +356,9 @@ void TForm1::DealStep() {
     return;
   }
   if (s.anim_tick <= kDealFlyInLast) {
-    c.Brush.Color = kTableColour;
-    c.FillRect({0, 96, 369, 168});
-    c.FillRect({0, 331, 369, 405});
+    c.Brush.Color = kWindowColour;
+    c.FillRect(kDealCpuWipe);
+    c.FillRect(kDealPlayerWipe);
     for (int k = 0; k < 5; ++k) {
       const int x = (16 * k + 30) * s.anim_tick - 60;
       ura->Draw(c, x, kCpuRowY, 0);
@@ -363,7 +367,8 @@ void TForm1::DealStep() {
     return;
   }
   if (s.anim_tick <= kDealPauseLast) return;
-  for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+  // card_y: as DrawTable, FormCreate or the game-over press left it (kPlayerRowY).
+  for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
   if (s.anim_tick >= kDealSortFirst) {
     s.sort_j = s.sort_j + 1;
     cards::VisitPair(&s.deck[0], s.sort_i, s.sort_j);
@@ -385,13 +390,14 @@ void TForm1::Ante() {
 }
 
 void TForm1::ExchangeClick(int X, int Y) {
-  if (56 < X && X < 373 && 331 < Y && Y < 446) {
-    const int k = X < 118 ? 0 : X < 182 ? 1 : X < 246 ? 2 : X < 310 ? 3 : 4;
+  if (kCardPressLeft < X && X < kCardPressRight && kCardPressTop < Y && Y < kCardPressBottom) {
+    const int* split = kCardColumnSplit;
+    const int k = X < split[0] ? 0 : X < split[1] ? 1 : X < split[2] ? 2 : X < split[3] ? 3 : 4;
     s.discard_mark[k] = s.discard_mark[k] == 0 ? 1 : 0;
     W_narabi->Play();
     DrawTable();
   }
-  if (412 < X && X < 472 && 384 < Y && Y < 444) {
+  if (kExchangePressLeft < X && X < kExchangePressRight && kExchangePressTop < Y && Y < kExchangePressBottom) {
     int marks = 0;
     for (int k = 0; k < 5; ++k) marks += s.discard_mark[k];
     if (marks != 0) {
@@ -419,17 +425,17 @@ void TForm1::DrawStep() {
     return;
   }
   auto wipe_and_frame = [&] {
-    c.Brush.Color = kTableColour;
-    c.FillRect({0, 328, 369, 445});
+    c.Brush.Color = kWindowColour;
+    c.FillRect(kExchangeWipe);
     c.Pen.Color = plat::clWhite;
-    c.RoundRect(56, 327, 373, 446, 10, 10);
+    RoundRect(c, kCardArea);
   };
   if (s.anim_tick <= kExchangeSlideOutLast) {
     wipe_and_frame();
     for (int k = 0; k < 5; ++k) {
       const bool marked = s.discard_mark[k] != 0;
       s.card_y = marked ? kMarkedRowY : kPlayerRowY;
-      const int x = kCardLeft + kCardStep * k - (marked ? (16 * k + 46) * s.anim_tick : 0);
+      const int x = CardX(k) - (marked ? (16 * k + 46) * s.anim_tick : 0);
       card_g->Draw(c, x, s.card_y, s.deck[5 + k]);
     }
     return;
@@ -439,7 +445,7 @@ void TForm1::DrawStep() {
     s.card_y = kPlayerRowY;
     for (int k = 0; k < 5; ++k) {
       if (s.discard_mark[k] == 1) ura->Draw(c, 16 * k - 30, kPlayerRowY, 0);
-      else card_g->Draw(c, kCardLeft + kCardStep * k, kPlayerRowY, s.deck[5 + k]);
+      else card_g->Draw(c, CardX(k), kPlayerRowY, s.deck[5 + k]);
     }
     for (int k = 0; k < 5; ++k) {
       if (s.discard_mark[k] == 1) {
@@ -451,7 +457,8 @@ void TForm1::DrawStep() {
     return;
   }
   if (s.anim_tick <= kExchangePauseLast) return;
-  for (int k = 0; k < 5; ++k) card_g->Draw(c, kCardLeft + kCardStep * k, s.card_y, s.deck[5 + k]);
+  // card_y: kPlayerRowY, as ticks 5-8 above set it.
+  for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
   if (s.anim_tick >= kExchangeSortFirst) {
     s.sort_j = s.sort_j + 1;
     if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
@@ -464,8 +471,8 @@ void TForm1::DrawStep() {
 void TForm1::ShowFace(std::int32_t f) { kao->Draw(Canvas(), kFaceX, kFaceY, f); }
 
 void TForm1::BetClick(int X, int Y) {
-  if (Y < 385 || Y > 437 || X < 412 || X > 620) return;
-  if (X <= 543) {
+  if (Y < kPressTop || Y > kPressBottom || X < kBetPressLeft || X > kBetPressRight) return;
+  if (X <= kShowdownLastX) {
     // Before a bet or a showdown the hands are judged; when the player would
     // win, the opponent quietly swaps in its reserve hand and is judged again.
     s.cpu_step = kCpuJudged;
@@ -474,7 +481,7 @@ void TForm1::BetClick(int X, int Y) {
       for (int i = 0; i < 5; ++i) cards::Swap(s.deck[i], s.deck[20 + i]);
     cards::SortHand(&s.deck[0]);
     JudgeHands();
-    if (X <= 473) {
+    if (X <= kBetLastX) {
       if (s.cpu_coins == 0 || s.player_coins == 0) return;
       s.input_open = 0;
       const std::int32_t stake = (s.player_bet == s.cpu_bet || s.player_coins == 1) ? 1 : 2;
@@ -656,7 +663,7 @@ void TForm1::FoldStep() {
 }
 
 void TForm1::NextRoundClick(int X, int Y) {
-  if (X < 412 || X > 473 || Y < 385 || Y > 437) return;
+  if (X < kButton1X || X > kNextRoundLastX || Y < kPressTop || Y > kPressBottom) return;
   s.input_open = 0;
   s.cpu_step = kCpuWaiting;
   ShuffleDeck();

@@ -7,6 +7,7 @@
 #include "support/fixture.h"
 
 using namespace testing_support;
+using namespace layout;
 
 namespace {
 // Hands in display order.
@@ -20,8 +21,8 @@ const std::vector<std::int32_t> kThreeKings = {2, 4, 12, 25, 38};
 void ToBetting(Game& g, const std::vector<std::int32_t>& deck) {
   g.decks.push_back(deck);
   g.form->ShuffleDeck();
-  g.ToExchange();
-  g.ToBetting();
+  ASSERT_TRUE(g.ToExchange());
+  ASSERT_TRUE(g.ToBetting());
   ASSERT_EQ(g.s().phase, kPhaseBetting);
 }
 
@@ -49,10 +50,14 @@ TEST(Betting, HitBoxes) {
   struct Case {
     int x, y;
     int cpu_step;  // after the press: waiting (ignored), showdown (a bet that gets a call, or showdown), fold
-  } cases[] = {{411, 400, kCpuWaiting},           {621, 400, kCpuWaiting},           {440, 384, kCpuWaiting},
-               {440, 438, kCpuWaiting},           {412, 385, kCpuShowdownRequested}, {473, 437, kCpuShowdownRequested},
-               {474, 400, kCpuShowdownRequested}, {543, 400, kCpuShowdownRequested}, {544, 400, kCpuFoldRequested},
-               {620, 437, kCpuFoldRequested}};
+  } cases[] = {
+      {kBetPressLeft - 1, 400, kCpuWaiting},        {kBetPressRight + 1, 400, kCpuWaiting},
+      {440, kPressTop - 1, kCpuWaiting},            {440, kPressBottom + 1, kCpuWaiting},
+      {kBetPressLeft, kPressTop, kCpuShowdownRequested}, {kBetLastX, kPressBottom, kCpuShowdownRequested},
+      {kBetLastX + 1, 400, kCpuShowdownRequested},  {kShowdownLastX, 400, kCpuShowdownRequested},
+      {kShowdownLastX + 1, 400, kCpuFoldRequested}, {kBetPressRight, kPressBottom, kCpuFoldRequested}};
+  static_assert(kBetPressLeft == 412 && kBetPressRight == 620 && kPressTop == 385 && kPressBottom == 437 &&
+                kBetLastX == 473 && kShowdownLastX == 543, "the boxes these cases were measured against");
   for (const auto& c : cases) {
     Game g;
     ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
@@ -67,12 +72,12 @@ TEST(Betting, ThePlayerWhoBeatsTheDealtHandMeetsTheReserve) {
   Game g;
   // The player's pair of twos beats the opponent's ace high but not the reserve's three kings.
   ToBetting(g, MakeDeck(kAceHigh, kPairOfTwos, {4, 38, 25, 12, 2}));
-  g.ClickNow(500, 400);  // showdown
+  g.ClickButtonNow(kButton2X);  // showdown
   EXPECT_EQ(g.s().player_wins, 0);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kThreeKings) << "the reserve, re-sorted";
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck + 20, g.s().deck + 25), kAceHigh);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == kPhaseResult; }));
-  for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, kThreeKings[k], 60 + 64 * k, 96, 53, 72));
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, kThreeKings[k], CardX(k), kCpuRowY, kCardWidth, kCardHeight));
   EXPECT_TRUE(g.Shows(kYakuLogo, 7, 240, 16, 351, 28));
 }
 
@@ -83,12 +88,12 @@ TEST(Betting, AHandThatBeatsBothMakesTheLosingHandsAlternate) {
   // The player's four twos beat both. Two refused bets (no coins) judge twice.
   g.mut().cpu_coins = 0;
   g.mut().cpu_bet += 9;
-  g.ClickNow(440, 400);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(g.s().player_wins, 1);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kKingHigh);
   EXPECT_EQ(g.s().cpu_step, kCpuJudged) << "a refused bet leaves 90";
   EXPECT_EQ(g.s().input_open, 1);
-  g.ClickNow(440, 400);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kAceHigh);
   EXPECT_EQ(g.s().player_wins, 1);
   EXPECT_EQ(g.CountClip("W_bet"), 1) << "only the ante's";
@@ -98,7 +103,7 @@ TEST(Betting, StakesOddsAndTheRaiseScript) {
   Game g;
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));  // the opponent's hand wins
   g.forced_randoms = {2};                       // 3 in 10 raise when winning: r 0..2
-  g.ClickNow(440, 400);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(g.s().player_bet, 2);
   EXPECT_EQ(g.s().player_coins, 8);
   EXPECT_EQ(g.s().cpu_step, kCpuRaiseRequested);
@@ -112,7 +117,7 @@ TEST(Betting, StakesOddsAndTheRaiseScript) {
     if (tick == 10) {
       EXPECT_EQ(s.face, kFaceSmug);
       EXPECT_EQ(g.ClipNames().back(), "W_win3");
-      EXPECT_TRUE(g.Shows(kKao, 4, 80, 179, 145, 141));
+      EXPECT_TRUE(g.Shows(kKao, 4, kFaceX, kFaceY, 145, 141));
     }
   }
   EXPECT_EQ(s.cpu_step, kCpuWaiting);
@@ -122,7 +127,7 @@ TEST(Betting, StakesOddsAndTheRaiseScript) {
   EXPECT_EQ(s.cpu_coins, 7);
   // After the raise the player's bet stakes 2: one to call and one more.
   g.forced_randoms = {9};
-  g.ClickNow(440, 400);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(s.player_bet, 4);
   EXPECT_EQ(s.cpu_step, kCpuShowdownRequested);
 }
@@ -140,7 +145,7 @@ TEST(Betting, RaiseOddsByWhoHoldsTheWinningHand) {
     Game g;
     ToBetting(g, c.player_hand_wins ? MakeDeck(kAceHigh, kFourTwos, kKingHigh) : MakeDeck(kFourTwos, kAceHigh));
     g.forced_randoms = {c.r};
-    g.ClickNow(440, 400);
+    g.ClickButtonNow(kButton1X);
     EXPECT_EQ(g.s().player_wins, c.player_hand_wins ? 1 : 0);
     EXPECT_EQ(g.s().cpu_step, c.cpu_step) << c.player_hand_wins << " r " << c.r;
   }
@@ -153,7 +158,7 @@ TEST(Betting, LastCoinsOnEitherSide) {
     g.mut().player_coins = 1;
     g.mut().cpu_coins = 17;
     const auto draws = g.randoms.size();
-    g.ClickNow(440, 400);
+    g.ClickButtonNow(kButton1X);
     EXPECT_EQ(g.s().player_coins, 0);
     EXPECT_EQ(g.s().player_bet, 2);
     EXPECT_EQ(g.s().cpu_step, kCpuShowdownRequested);
@@ -165,7 +170,7 @@ TEST(Betting, LastCoinsOnEitherSide) {
     g.mut().cpu_coins = 1;
     g.mut().player_coins = 17;
     g.forced_randoms = {0, 0};
-    g.ClickNow(440, 400);
+    g.ClickButtonNow(kButton1X);
     ASSERT_EQ(g.s().cpu_step, kCpuRaiseRequested);
     ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_step == kCpuWaiting; }));
     EXPECT_EQ(g.s().cpu_coins, 0);
@@ -177,7 +182,7 @@ TEST(Betting, LastCoinsOnEitherSide) {
     ToBetting(g, MakeDeck(kAceHigh, kFourTwos, kKingHigh));
     g.mut().player_coins = 0;
     g.mut().cpu_coins = 10;
-    g.ClickNow(440, 400);
+    g.ClickButtonNow(kButton1X);
     EXPECT_EQ(g.s().cpu_step, kCpuJudged);
     EXPECT_EQ(std::vector<std::int32_t>(g.s().deck, g.s().deck + 5), kKingHigh) << "it still swapped";
   }
@@ -185,18 +190,18 @@ TEST(Betting, LastCoinsOnEitherSide) {
 
 TEST(IdleFace, BlinksEveryEleventhTickWithThreeChancesInTenAndReopensFourTicksLater) {
   Game g;
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   g.mut().cpu_tick = 0;
   g.forced_randoms = {2};
   for (int i = 0; i < 11; ++i) g.Step();
   EXPECT_EQ(g.s().face, kFaceBlink);
   EXPECT_EQ(g.s().cpu_tick, 0);
-  EXPECT_TRUE(g.Shows(kKao, 1, 80, 179, 145, 141));
+  EXPECT_TRUE(g.Shows(kKao, 1, kFaceX, kFaceY, 145, 141));
   g.Steps(3);
   EXPECT_EQ(g.s().face, kFaceBlink);
   g.Step();
   EXPECT_EQ(g.s().face, kFaceRest);
-  EXPECT_TRUE(g.Shows(kKao, 0, 80, 179, 145, 141));
+  EXPECT_TRUE(g.Shows(kKao, 0, kFaceX, kFaceY, 145, 141));
   g.forced_randoms = {3};
   g.Steps(7);
   EXPECT_EQ(g.s().face, kFaceRest) << "r = 3: no blink";
@@ -206,7 +211,7 @@ TEST(Showdown, RightAfterTheAnteTimelineAndSettlement) {
   Game g;
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
   g.mut().face = kFaceRest;
-  g.ClickNow(500, 400);
+  g.ClickButtonNow(kButton2X);
   const GameState& s = g.s();
   const int bets_before = g.CountClip("W_bet");
   g.forced_randoms = {1};  // the opponent wins: face 4 with W_win2
@@ -245,7 +250,7 @@ TEST(Showdown, EveningTheBetsOnTickOne) {
   Game g;
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
   g.forced_randoms = {9};
-  g.ClickNow(440, 400);  // bet 1; the opponent calls
+  g.ClickButtonNow(kButton1X);  // bet 1; the opponent calls
   ASSERT_EQ(g.s().cpu_step, kCpuShowdownRequested);
   g.Step();
   EXPECT_EQ(g.s().cpu_bet, 2);
@@ -256,7 +261,7 @@ TEST(Showdown, EveningTheBetsOnTickOne) {
 TEST(Showdown, ThePlayerWinsAndTheFaceStaysFromTick32To44) {
   Game g;
   ToBetting(g, MakeDeck(kAceHigh, kFourTwos, kKingHigh));
-  g.ClickNow(500, 400);
+  g.ClickButtonNow(kButton2X);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_tick == 31; }));
   g.forced_randoms = {1};  // face 11 with W_los2
   std::vector<int> faces;
@@ -273,15 +278,15 @@ TEST(Showdown, ThePlayerWinsAndTheFaceStaysFromTick32To44) {
 TEST(NextRound, ClicksBeforeTick44AreIgnoredThenANewShuffledRound) {
   Game g;
   ToBetting(g, MakeDeck(kFourTwos, kAceHigh));
-  g.ClickNow(500, 400);
+  g.ClickButtonNow(kButton2X);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().cpu_tick == 40; }));
-  g.ClickNow(440, 400);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(g.s().phase, kPhaseResult);
   ASSERT_TRUE(g.StepUntil([&] { return g.s().input_open == 1; }));
   g.decks.push_back(MakeDeck(kKingHigh, kPairOfTwos));
   g.ClickNow(400, 400);  // outside the box
   EXPECT_EQ(g.s().phase, kPhaseResult);
-  g.ClickNow(473, 437);
+  g.ClickNow(kNextRoundLastX, kPressBottom);
   EXPECT_EQ(g.s().phase, kPhaseDeal);
   EXPECT_EQ(g.s().input_open, 0);
   EXPECT_EQ(g.s().deck[0], kKingHigh[0]) << "dealt from a new deck";
@@ -291,7 +296,7 @@ TEST(NextRound, ClicksBeforeTick44AreIgnoredThenANewShuffledRound) {
 TEST(Fold, TheNextDealStartsAtTick23) {
   Game g;
   ToBetting(g, MakeDeck(kAceHigh, kFourTwos));
-  g.ClickNow(600, 400);
+  g.ClickButtonNow(kButton3X);
   g.forced_randoms = {5};  // face 1 with W_oriru3
   g.decks.push_back(MakeDeck(kKingHigh, kPairOfTwos));
   for (int tick = 1; tick <= 22; ++tick) {
@@ -346,7 +351,7 @@ TEST(GameOver, GamesEndByShowdownAndByFoldInBothDirections) {
     EXPECT_EQ(g.ClipNames().back(), c.player_wins_game ? "W_fin2" : "W_end2");
     EXPECT_EQ(g.Pixel(300, 300), c.player_wins_game ? kImage2Pixel : kImage1Pixel);
     // A repaint keeps the picture whole.
-    g.form->Invalidate({0, 0, 632, 453});
+    g.form->Invalidate();
     g.app.ProcessMessages();
     EXPECT_EQ(g.Pixel(440, 410), c.player_wins_game ? kImage2Pixel : kImage1Pixel);
     // Any click returns to the title with a new shuffle; coins stay until the title click.
@@ -379,9 +384,9 @@ TEST(WholeGames, PlayedToTheEndTwiceInARow) {
     ++calls;
     const GameState& s = g.s();
     if (s.phase == kPhaseTitle) g.Click(300, 300);
-    if (s.phase == kPhaseExchange && s.input_open) g.Click(440, 410);
-    if (s.phase == kPhaseBetting && s.input_open && CpuWaitsForPlayer(s.cpu_step)) g.Click(500, 400);
-    if (s.phase == kPhaseResult && s.input_open) g.Click(440, 400);
+    if (s.phase == kPhaseExchange && s.input_open) g.ClickButton(kButton1X);
+    if (s.phase == kPhaseBetting && s.input_open && CpuWaitsForPlayer(s.cpu_step)) g.ClickButton(kButton2X);
+    if (s.phase == kPhaseResult && s.input_open) g.ClickButton(kButton1X);
     if (s.phase == kPhaseEndWaiting) {
       g.Click(10, 10);
       ++games;

@@ -6,9 +6,9 @@
 #include "support/fixture.h"
 
 using namespace testing_support;
+using namespace layout;
 
 namespace {
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // A game at the start of a deal (phase 2, no deal tick run yet) with `deck`.
 void StartDeal(Game& g, const std::vector<std::int32_t>& deck) {
@@ -41,9 +41,9 @@ TEST(Deal, BacksFlyInThenThePlayersCardsThenTheSortedTable) {
   }
   EXPECT_EQ(g.CountClip("W_haifu"), 1);
   EXPECT_EQ(g.Pixel(369, 100), kTablePixel) << "the wipe stops at x 368";
-  EXPECT_EQ(g.Pixel(70, 200), kWhite) << "the face box is not touched";
+  EXPECT_EQ(g.Pixel(70, 200), kWhitePixel) << "the face box is not touched";
   ToTick(g, 12);
-  for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, 25 - k, 60 + 64 * k, 331, 53, 72));
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, 25 - k, CardX(k), kPlayerRowY, kCardWidth, kCardHeight));
   // Sort steps from tick 18 to 27: a reversed hand swaps at every visit.
   std::vector<std::pair<int, int>> visits;
   for (int tick = 18; tick <= 27; ++tick) {
@@ -64,7 +64,7 @@ TEST(Deal, BacksFlyInThenThePlayersCardsThenTheSortedTable) {
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(g.s().deck[k], 8 + k);
     EXPECT_EQ(g.s().deck[5 + k], 21 + k);
-    EXPECT_TRUE(g.Shows(kCardG, 21 + k, 60 + 64 * k, 331, 53, 72));
+    EXPECT_TRUE(g.Shows(kCardG, 21 + k, CardX(k), kPlayerRowY, kCardWidth, kCardHeight));
   }
 }
 
@@ -82,8 +82,12 @@ TEST(Exchange, CardAreaAndColumnBounds) {
   } cases[] = {{56, 400, -1}, {57, 400, 0}, {117, 400, 0}, {118, 400, 1}, {181, 400, 1}, {182, 400, 2},
                {245, 400, 2}, {246, 400, 3}, {309, 400, 3}, {310, 400, 4}, {372, 400, 4}, {373, 400, -1},
                {100, 331, -1}, {100, 332, 0}, {100, 445, 0}, {100, 446, -1}};
+  // The numbers above are the measured edges; the layout must say the same.
+  static_assert(kCardPressLeft == 56 && kCardPressRight == 373 && kCardPressTop == 331 && kCardPressBottom == 446);
+  static_assert(kCardColumnSplit[0] == 118 && kCardColumnSplit[1] == 182 && kCardColumnSplit[2] == 246 &&
+                kCardColumnSplit[3] == 310);
   Game g;
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   for (const auto& c : cases) {
     const int before = g.CountClip("W_narabi");
     g.ClickNow(c.x, c.y);
@@ -100,11 +104,15 @@ TEST(Exchange, ButtonBoundsAndTheAnteWithoutExchange) {
   struct Case {
     int x, y;
     bool presses;
-  } cases[] = {{412, 400, false}, {472, 400, false}, {440, 384, false}, {440, 444, false}, {413, 385, true},
-               {471, 443, true}};
+  } cases[] = {{kExchangePressLeft, 400, false},      {kExchangePressRight, 400, false},
+               {440, kExchangePressTop, false},       {440, kExchangePressBottom, false},
+               {kExchangePressLeft + 1, kExchangePressTop + 1, true},
+               {kExchangePressRight - 1, kExchangePressBottom - 1, true}};
+  static_assert(kExchangePressLeft == 412 && kExchangePressRight == 472 && kExchangePressTop == 384 &&
+                kExchangePressBottom == 444);
   for (const auto& c : cases) {
     Game g;
-    g.ToExchange();
+    ASSERT_TRUE(g.ToExchange());
     g.ClickNow(c.x, c.y);
     EXPECT_EQ(g.s().phase, c.presses ? kPhaseBetting : kPhaseExchange) << c.x << "," << c.y;
     if (!c.presses) continue;
@@ -123,7 +131,7 @@ TEST(Exchange, ButtonBoundsAndTheAnteWithoutExchange) {
 
 TEST(Exchange, DoubleClickLeavesTheMarkAsItWas) {
   Game g;
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   const int before = g.CountClip("W_narabi");
   g.Click(200, 400);
   g.Click(200, 400);
@@ -137,17 +145,17 @@ TEST(Exchange, AllFiveCardsReplacedTickByTick) {
   // Player's hand 0..4 (ace, 2..5 of spades) sorted; replacements 25,24,23,22,21 (hearts, reversed).
   g.decks.push_back(MakeDeck({40, 41, 42, 43, 44}, {0, 1, 2, 3, 4}, {}, {25, 24, 23, 22, 21}));
   g.form->ShuffleDeck();
-  g.ToExchange();
-  for (int k = 0; k < 5; ++k) g.ClickNow(80 + 64 * k, 400);
+  ASSERT_TRUE(g.ToExchange());
+  for (int k = 0; k < 5; ++k) g.ClickCardNow(k);
   const int narabi_before = g.CountClip("W_narabi");
-  g.ClickNow(440, 410);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(g.s().input_open, 0);
   EXPECT_EQ(g.s().drawing, 1);
   EXPECT_EQ(g.ClipNames().back(), "W_haifu");
   ToTick(g, 1);
   // Marked cards slide left at y 370: card k at x 60 + 64k - (16k + 46).
   EXPECT_TRUE(g.Shows(kCardG, 4, 316 - 110, 370, 53, 72));
-  EXPECT_EQ(g.Pixel(200, 327), kWhite) << "the frame round the hand";
+  EXPECT_EQ(g.Pixel(200, 327), kWhitePixel) << "the frame round the hand";
   ToTick(g, 4);
   EXPECT_EQ(g.Pixel(10, 400), kTablePixel) << "every marked card is outside the window";
   ToTick(g, 5);
@@ -171,17 +179,17 @@ TEST(Exchange, AllFiveCardsReplacedTickByTick) {
   EXPECT_EQ(s.cpu_bet, 1);
   EXPECT_EQ(g.ClipNames().back(), "W_bet");
   for (int k = 0; k < 5; ++k) EXPECT_EQ(s.deck[5 + k], 21 + k);
-  EXPECT_TRUE(g.Shows(kButton, 2, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 2, kButton1X, kButtonY, kButtonSize, kButtonSize));
 }
 
 TEST(Exchange, MarksAtColumnsOneAndThreeTakeTheFirstTwoReplacements) {
   Game g;
   g.decks.push_back(MakeDeck({40, 41, 42, 43, 44}, {0, 1, 2, 3, 4}, {}, {30, 31}));
   g.form->ShuffleDeck();
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   g.ClickNow(150, 400);
   g.ClickNow(270, 400);
-  g.ClickNow(440, 410);
+  g.ClickButtonNow(kButton1X);
   ToTick(g, 5);
   EXPECT_EQ(g.s().deck[6], 30);
   EXPECT_EQ(g.s().deck[8], 31);
@@ -192,12 +200,12 @@ TEST(Exchange, MarksAtColumnsOneAndThreeTakeTheFirstTwoReplacements) {
 
 TEST(Exchange, ClicksWhileInputIsClosedAreIgnored) {
   Game g;
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   g.ClickNow(100, 400);
-  g.ClickNow(440, 410);
+  g.ClickButtonNow(kButton1X);
   ASSERT_EQ(g.s().input_open, 0);
   const GameState before = g.s();
   g.ClickNow(200, 400);
-  g.ClickNow(440, 410);
+  g.ClickButtonNow(kButton1X);
   EXPECT_EQ(0, std::memcmp(&before, &g.s(), sizeof before));
 }

@@ -7,6 +7,7 @@
 #include "support/fixture.h"
 
 using namespace testing_support;
+using namespace layout;
 using plat::TMouseButton;
 
 TEST(Creation, StateRightAfterTheWindowIsCreated) {
@@ -47,7 +48,7 @@ TEST(FrameLoop, ClicksInPhasesWithoutAHandlerDoNothing) {
     g.ClickNow(300, 300, button);
     EXPECT_EQ(0, std::memcmp(&before, &g.s(), sizeof before));
     // Phase 2: during the deal.
-    g.ToExchange();
+    ASSERT_TRUE(g.ToExchange());
     Game d;
     d.StepUntil([&] { return d.s().phase == kPhaseTitle; });
     d.Click(10, 10, button);
@@ -141,11 +142,11 @@ TEST(FrameLoop, ABetClickInsideAFrameWaitIsAnsweredByTheSameTick) {
   Game g;
   g.decks.push_back(MakeDeck({1, 2, 3, 4, 6}, {0, 13, 26, 39, 5}));
   g.form->ShuffleDeck();
-  g.ToExchange();
-  g.ToBetting();
+  ASSERT_TRUE(g.ToExchange());
+  ASSERT_TRUE(g.ToBetting());
   ASSERT_EQ(g.s().phase, kPhaseBetting);
   g.forced_randoms = {0};  // the opponent raises
-  g.Click(440, 400);
+  g.ClickButton(kButton1X);
   g.Step();
   EXPECT_EQ(g.s().cpu_step, kCpuRaiseRunning) << "RaiseStep ran in the tick whose wait took the click";
   EXPECT_EQ(g.s().cpu_tick, 1);

@@ -6,10 +6,9 @@
 #include "support/fixture.h"
 
 using namespace testing_support;
+using namespace layout;
 
 namespace {
-constexpr std::uint32_t kFaceBoxPixel = 0xFFB4D1;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // A repaint of the whole window, as when it is uncovered.
 void Expose(Game& g) {
@@ -77,9 +76,9 @@ TEST(Table, StartRoundClearsTheWindowAndDrawsTheFaceBox) {
   EXPECT_EQ(g.Pixel(60, 175), kFaceBoxPixel);
   EXPECT_EQ(g.Pixel(244, 323), kFaceBoxPixel);
   EXPECT_EQ(g.Pixel(245, 324), kTablePixel);
-  EXPECT_EQ(g.Pixel(64, 179), kWhite);
-  EXPECT_EQ(g.Pixel(79, 200), kWhite);
-  EXPECT_TRUE(g.Shows(kKao, 0, 80, 179, 145, 141));
+  EXPECT_EQ(g.Pixel(64, 179), kWhitePixel);
+  EXPECT_EQ(g.Pixel(79, 200), kWhitePixel);
+  EXPECT_TRUE(g.Shows(kKao, 0, kFaceX, kFaceY, 145, 141));
   EXPECT_EQ(g.s().face, kFaceStartled) << "the face box shows frame 0 but face keeps its value";
   EXPECT_EQ(g.s().cpu_step, kCpuWaiting);
   EXPECT_EQ(g.s().dealing, 1);
@@ -89,36 +88,36 @@ TEST(Table, ExchangePhaseLayoutOutlineAndButtonFace) {
   Game g;
   g.decks.push_back(MakeDeck({1, 2, 3, 4, 6}, {0, 13, 26, 39, 5}));
   g.form->ShuffleDeck();
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   for (int k = 0; k < 5; ++k) {
-    EXPECT_TRUE(g.Shows(kUra, 0, 60 + 64 * k, 96, 53, 72)) << k;
-    EXPECT_TRUE(g.Shows(kCardG, g.s().deck[5 + k], 60 + 64 * k, 331, 53, 72)) << k;
+    EXPECT_TRUE(g.Shows(kUra, 0, CardX(k), 96, 53, 72)) << k;
+    EXPECT_TRUE(g.Shows(kCardG, g.s().deck[5 + k], CardX(k), kPlayerRowY, kCardWidth, kCardHeight)) << k;
   }
-  EXPECT_EQ(g.Pixel(200, 327), kWhite) << "white outline round the cards in phase 3";
-  EXPECT_EQ(g.Pixel(500, 382), kWhite) << "button area outline";
-  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+  EXPECT_EQ(g.Pixel(200, 327), kWhitePixel) << "white outline round the cards in phase 3";
+  EXPECT_EQ(g.Pixel(500, 382), kWhitePixel) << "button area outline";
+  EXPECT_TRUE(g.Shows(kButton, 0, kButton1X, kButtonY, kButtonSize, kButtonSize));
   g.ClickNow(130, 340);  // mark column 1
-  EXPECT_TRUE(g.Shows(kButton, 1, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 1, kButton1X, kButtonY, kButtonSize, kButtonSize));
   EXPECT_TRUE(g.Shows(kCardG, g.s().deck[6], 124, 370, 53, 72));
   EXPECT_EQ(g.Pixel(130, 335), kTablePixel) << "where the lowered card stood";
   g.ClickNow(130, 340);
-  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 0, kButton1X, kButtonY, kButtonSize, kButtonSize));
 }
 
 TEST(Table, BettingPhaseButtonsAndTheInvisibleOutline) {
   Game g;
-  g.ToExchange();
-  g.ToBetting();
+  ASSERT_TRUE(g.ToExchange());
+  ASSERT_TRUE(g.ToBetting());
   EXPECT_EQ(g.Pixel(200, 327), kTablePixel) << "outline in the window colour outside phase 3";
-  EXPECT_TRUE(g.Shows(kButton, 2, 412, 384, 60, 60));
-  EXPECT_TRUE(g.Shows(kButton, 3, 482, 384, 60, 60));
-  EXPECT_TRUE(g.Shows(kButton, 4, 552, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 2, kButton1X, kButtonY, kButtonSize, kButtonSize));
+  EXPECT_TRUE(g.Shows(kButton, 3, kButton2X, kButtonY, kButtonSize, kButtonSize));
+  EXPECT_TRUE(g.Shows(kButton, 4, kButton3X, kButtonY, kButtonSize, kButtonSize));
   // A side without coins: no bet button, its place empty.
   g.mut().player_coins = 0;
   g.mut().cpu_bet += 9;
   g.form->DrawTable();
   EXPECT_EQ(g.Pixel(440, 410), kTablePixel);
-  EXPECT_TRUE(g.Shows(kButton, 3, 482, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 3, kButton2X, kButtonY, kButtonSize, kButtonSize));
 }
 
 TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
@@ -128,7 +127,7 @@ TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
   } cases[] = {{1, 10, 9}, {0, 3, 10}};
   for (const auto& c : cases) {
     Game g;
-    g.ToExchange();
+    ASSERT_TRUE(g.ToExchange());
     GameState& s = g.mut();
     s.phase = kPhaseResult;
     s.player_wins = c.player_wins;
@@ -141,7 +140,7 @@ TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
     EXPECT_TRUE(g.Shows(kMarupeke, c.player_wins == 1 ? 0 : 1, 52, 52, 28, 28));
     EXPECT_TRUE(g.Shows(kPlayer, 0, 84, 16, 138, 29));
     EXPECT_TRUE(g.Shows(kPlayer, 1, 84, 48, 138, 29));
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, s.deck[k], 60 + 64 * k, 96, 53, 72));
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(g.Shows(kCardG, s.deck[k], CardX(k), kCpuRowY, kCardWidth, kCardHeight));
     if (c.cpu_category == 10) {
       EXPECT_TRUE(g.Shows(kMark, 2, 240, 16, 179, 29));
       EXPECT_TRUE(g.Shows(kNum, 11, 420, 16, 42, 30));
@@ -154,7 +153,7 @@ TEST(Table, ResultScreenRowsMarksPlatesAndLabels) {
     } else {
       EXPECT_TRUE(g.Shows(kYakuLogo, c.player_category, 240, 48, 351, 28));
     }
-    EXPECT_TRUE(g.Shows(kButton, 5, 412, 384, 60, 60));
+    EXPECT_TRUE(g.Shows(kButton, 5, kButton1X, kButtonY, kButtonSize, kButtonSize));
   }
 }
 
@@ -217,11 +216,11 @@ TEST(Coins, FrameSequenceFromProgramStartAndAShrinkingPile) {
 
 TEST(Table, RepaintRestoresTheTableInPhasesThreeToFive) {
   Game g;
-  g.ToExchange();
+  ASSERT_TRUE(g.ToExchange());
   g.form->Canvas().Brush.Color = 0;
-  g.form->Canvas().FillRect({0, 0, 632, 453});
+  g.form->Canvas().FillRect({0, 0, kClientWidth, kClientHeight});
   Expose(g);
   EXPECT_EQ(g.Pixel(60, 175), kFaceBoxPixel);
-  EXPECT_TRUE(g.Shows(kButton, 0, 412, 384, 60, 60));
+  EXPECT_TRUE(g.Shows(kButton, 0, kButton1X, kButtonY, kButtonSize, kButtonSize));
   EXPECT_EQ(g.Pixel(0, 0), kTablePixel);
 }

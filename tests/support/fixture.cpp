@@ -53,17 +53,17 @@ TForm1* CreateSyntheticForm(plat::TApplication& app) {
   f->Caption = "Tamoril";
   f->Left = 192;
   f->Top = 107;
-  f->Color = 8388863;
-  f->SetClientSize(632, 453);
+  f->Color = layout::kWindowColour;
+  f->SetClientSize(layout::kClientWidth, layout::kClientHeight);
   for (const char* img : {"Image1", "Image2"}) {
     auto* i = static_cast<plat::TImage*>(f->CreateChild("TImage", img));
     i->Left = 0;
     i->Top = 0;
-    i->Width = 632;
-    i->Height = 453;
+    i->Width = layout::kClientWidth;
+    i->Height = layout::kClientHeight;
     i->Enabled = false;
     i->SetVisible(false);
-    i->Picture().SetSize(632, 453, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
+    i->Picture().SetSize(layout::kClientWidth, layout::kClientHeight, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
   }
   auto make_strip = [&](const StripSpec& sp) {
     auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
@@ -122,14 +122,15 @@ bool Game::Shows(Strip strip, int frame, int x, int y, int w, int h) const {
   return Pixel(x, y) == c && Pixel(x + w - 1, y + h - 1) == c;
 }
 
-void Game::ToExchange() {
-  StepUntil([&] { return s().phase == 1; });
+bool Game::ToExchange() {
+  if (!StepUntil([&] { return s().phase == kPhaseTitle; })) return false;
   Click(300, 300);
-  StepUntil([&] { return s().phase == 3; });
+  return StepUntil([&] { return s().phase == kPhaseExchange && s().input_open == 1; });
 }
 
-void Game::ToBetting() {
-  ClickNow(440, 410);  // the button with no card marked: keep all five
+bool Game::ToBetting() {
+  ClickNow(ButtonPressX(layout::kButton1X), kButtonPressY);  // the button with no card marked: keep all five
+  return s().phase == kPhaseBetting;
 }
 
 std::vector<std::int32_t> DeckStartingWith(const std::vector<std::int32_t>& head) {

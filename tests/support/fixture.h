@@ -28,8 +28,10 @@ enum Strip {
 constexpr std::uint32_t FrameColour(Strip strip, int frame) {
   return 0x400000u | (std::uint32_t(strip) << 16 & 0x3F0000u) | (std::uint32_t(frame) << 8) | 0x55u;
 }
-constexpr std::uint32_t kTablePixel = 0xFF0080;   // the window colour
-constexpr std::uint32_t kTitlePixel = 0xF4A0BD;   // what the synthetic title shows everywhere
+constexpr std::uint32_t kTablePixel = plat::ToPixel(layout::kWindowColour);
+constexpr std::uint32_t kTitlePixel = plat::ToPixel(layout::kTitleColour);  // the synthetic title, everywhere
+constexpr std::uint32_t kFaceBoxPixel = plat::ToPixel(layout::kFaceBoxFrame);
+constexpr std::uint32_t kWhitePixel = plat::ToPixel(plat::clWhite);
 constexpr std::uint32_t kCrimsonPixel = 0xE1075B; // logo letters
 constexpr std::uint32_t kImage1Pixel = 0x203040;
 constexpr std::uint32_t kImage2Pixel = 0x405060;
@@ -78,16 +80,32 @@ struct Game {
   }
   // A press handled at once, outside any wait (as if it was the next event).
   void ClickNow(int x, int y, plat::TMouseButton b = plat::TMouseButton::mbLeft);
+  // A press in the middle of the button at x `button_x` (layout::kButton1X, ...),
+  // during the next wait or at once.
+  void ClickButton(int button_x) { Click(ButtonPressX(button_x), kButtonPressY); }
+  void ClickButtonNow(int button_x) { ClickNow(ButtonPressX(button_x), kButtonPressY); }
+  // A press in the middle of the player's card k (in its normal row), at once.
+  void ClickCardNow(int k) { ClickNow(CardPressX(k), kCardPressY); }
 
-  std::uint32_t Pixel(int x, int y) const { return form->Framebuffer()[std::size_t(y) * 632 + x]; }
+  std::uint32_t Pixel(int x, int y) const {
+    return form->Framebuffer()[std::size_t(y) * layout::kClientWidth + x];
+  }
   // True when frame `frame` of `strip` is what the framebuffer shows at the
   // top-left and bottom-right pixels of a w x h frame drawn at (x, y).
   bool Shows(Strip strip, int frame, int x, int y, int w, int h) const;
 
   // From the title to the exchange phase: title shown, click, the deal runs out.
-  void ToExchange();
-  // From the exchange phase to betting without exchanging.
-  void ToBetting();
+  // False when the game did not get there.
+  [[nodiscard]] bool ToExchange();
+  // From the exchange phase to betting without exchanging. False when the game
+  // did not get there.
+  [[nodiscard]] bool ToBetting();
+  // Where a press lands on the button at x `button_x` (kButton1X, ...): its middle.
+  static constexpr int ButtonPressX(int button_x) { return button_x + layout::kButtonSize / 2; }
+  static constexpr int kButtonPressY = layout::kButtonY + layout::kButtonSize / 2;
+  // Where a press lands on the player's card k: its middle.
+  static constexpr int CardPressX(int k) { return layout::CardX(k) + layout::kCardWidth / 2; }
+  static constexpr int kCardPressY = layout::kPlayerRowY + layout::kCardHeight / 2;
 };
 
 // A deck with the given cards at the start (the rest filled with the unused codes in order).
