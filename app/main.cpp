@@ -3,16 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "assets/store_data.h"
 #include "game/Unit1.h"
+#include "platform/language.h"
 #include "platform/sdl_backend.h"
 #include "platform/store.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
-const char kUsage[] = "usage: tamoril [--scale N] [--mute] [--help] [--version]";
+const char kUsage[] = "usage: tamoril [--scale N] [--mute] [--lang ja|en] [--help] [--version]";
 
 void PrintHelp() {
   std::printf(
@@ -20,9 +26,22 @@ void PrintHelp() {
       "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
       "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp\n"
       "  --mute      play no sound\n"
+      "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
+      "              (English); without it, Japanese on a Japanese system, else English\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n",
       kUsage);
+}
+
+// The player's language as the system knows it. In the browser the C library
+// fills LANG from the browser's language, so the POSIX variables serve there too.
+plat::Language SystemLanguage() {
+#ifdef _WIN32
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? plat::Language::Japanese
+                                                                     : plat::Language::English;
+#else
+  return plat::LanguageOfEnvironment([](const char* name) { return std::getenv(name); });
+#endif
 }
 
 [[noreturn]] void UsageError(const std::string& what) {
@@ -34,6 +53,7 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   plat::SdlBackend::Options options;
+  std::optional<plat::Language> lang_option;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -56,6 +76,16 @@ int main(int argc, char** argv) {
       }
       if (v.size() != 1 || v[0] < '1' || v[0] > '4') UsageError("scale '" + v + "' is not a number from 1 to 4");
       options.scale = v[0] - '0';
+    } else if (a == "--lang" || a.rfind("--lang=", 0) == 0) {
+      std::string v;
+      if (a == "--lang") {
+        if (i + 1 >= argc) UsageError("--lang needs ja or en");
+        v = argv[++i];
+      } else {
+        v = a.substr(7);
+      }
+      lang_option = plat::ParseLanguage(v);
+      if (!lang_option) UsageError("language '" + v + "' is not ja or en");
     } else {
       UsageError("unknown argument '" + a + "'");
     }
@@ -69,7 +99,12 @@ int main(int argc, char** argv) {
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
   app.Title = "Tamoril";
   try {
-    app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+    // English replaces the pictures that carry words; the rest is shared.
+    if (plat::ChooseLanguage(lang_option, SystemLanguage()) == plat::Language::English)
+      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+                             tamoril::EnglishPicturesSize());
+    else
+      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tamoril: the stored window description is damaged: %s\n", e.what());
     return 1;

@@ -1,8 +1,9 @@
-// Embeds the binary store made by the build (TAMORIL_STORE_FILE) as read-only data.
+// Embeds the binary stores made by the build (TAMORIL_STORE_FILE and
+// TAMORIL_ENGLISH_STORE_FILE) as read-only data.
 #include "assets/store_data.h"
 
-#ifndef TAMORIL_STORE_FILE
-#error "TAMORIL_STORE_FILE must name the store file made by the build"
+#if !defined(TAMORIL_STORE_FILE) || !defined(TAMORIL_ENGLISH_STORE_FILE)
+#error "TAMORIL_STORE_FILE and TAMORIL_ENGLISH_STORE_FILE must name the stores made by the build"
 #endif
 
 asm(".pushsection .rodata.tamoril_store, \"a\", @progbits\n"
@@ -11,16 +12,26 @@ asm(".pushsection .rodata.tamoril_store, \"a\", @progbits\n"
     ".incbin \"" TAMORIL_STORE_FILE "\"\n"
     "tamoril_store_end:\n"
     ".byte 0\n"
+    ".balign 16\n"
+    "tamoril_english_begin:\n"
+    ".incbin \"" TAMORIL_ENGLISH_STORE_FILE "\"\n"
+    "tamoril_english_end:\n"
+    ".byte 0\n"
     ".popsection\n");
 
 extern "C" {
 extern const std::uint8_t tamoril_store_begin[];
 extern const std::uint8_t tamoril_store_end[];
+extern const std::uint8_t tamoril_english_begin[];
+extern const std::uint8_t tamoril_english_end[];
 }
 
 namespace tamoril {
 
 const std::uint8_t* StoreData() { return tamoril_store_begin; }
 std::size_t StoreSize() { return std::size_t(tamoril_store_end - tamoril_store_begin); }
+
+const std::uint8_t* EnglishPicturesData() { return tamoril_english_begin; }
+std::size_t EnglishPicturesSize() { return std::size_t(tamoril_english_end - tamoril_english_begin); }
 
 }  // namespace tamoril

@@ -22,6 +22,11 @@ void TBitmapList::BitmapChanged() {
   if (OnChange) OnChange(this);
 }
 
+plat::PictureExtent TBitmapList::Extent() const {
+  if (bitmap_.Empty()) return {};
+  return {width_, Height(), num_images_};
+}
+
 void TBitmapList::SetNumImages(std::int32_t v) {
   if (bitmap_.Empty() || v == num_images_ || v <= 0 || v > bitmap_.Width()) return;
   num_images_ = v;

@@ -127,12 +127,13 @@ bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
     const std::size_t at = 1u + b[0] + 4u;
     const std::uint32_t m = ReadU32(b.data() + at - 4);
     if (m != b.size() - at) throw StoreError("picture length field does not match its block");
+    JpegSize size;
     try {
-      CheckJpegHeader(b.data() + at, m);
+      size = CheckJpegHeader(b.data() + at, m);
     } catch (const JpegError& e) {
       throw StoreError(e.what());
     }
-    SetJpeg(std::vector<std::uint8_t>(b.begin() + std::ptrdiff_t(at), b.end()));
+    SetJpeg(std::vector<std::uint8_t>(b.begin() + std::ptrdiff_t(at), b.end()), size.width, size.height);
   } else {
     return false;
   }
@@ -193,6 +194,37 @@ void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
   for (const std::string& name : form.PublishedNames())
     if (!form.FindComponent(name))
       throw StoreError(root.name + "." + name + ": missing; the " + form.ClassName() + " needs this component");
+}
+
+namespace {
+
+std::string ExtentText(const PictureExtent& e) {
+  return std::to_string(e.frames) + (e.frames == 1 ? " frame" : " frames") + " of " + std::to_string(e.width) +
+         " x " + std::to_string(e.height);
+}
+
+}  // namespace
+
+void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size) {
+  const StoreObject root = ParseStore(data, size);
+  if (root.class_name != form.ClassName())
+    throw StoreError(root.name + ": the pictures are for a " + root.class_name + ", not a " + form.ClassName());
+  if (!root.properties.empty())
+    throw StoreError(root.name + ": property " + root.properties.front().first +
+                     ": the pictures' store changes components only, not the window");
+  for (const StoreObject& child : root.children) {
+    const std::string path = root.name + "." + child.name;
+    TComponent* c = form.FindComponent(child.name);
+    if (!c) throw StoreError(path + ": no such component to take the picture");
+    if (child.class_name != c->ClassName())
+      throw StoreError(path + ": the picture is for a " + child.class_name + ", the component is a " + c->ClassName());
+    if (!child.children.empty()) throw StoreError(path + ": a " + child.class_name + " cannot own components");
+    const PictureExtent before = c->Extent();
+    ApplyProperties(*c, child, path);
+    const PictureExtent after = c->Extent();
+    if (after != before)
+      throw StoreError(path + ": the replacement shows " + ExtentText(after) + " instead of " + ExtentText(before));
+  }
 }
 
 }  // namespace plat

@@ -55,6 +55,8 @@ bool Decode(const std::uint8_t* data, std::size_t size, std::vector<std::uint32_
     return false;
   }
   if (header_only) {
+    w = int(cinfo.image_width);
+    h = int(cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     return true;
   }
@@ -85,12 +87,13 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out) {
   out.SetPixels(w, h, std::move(px));
 }
 
-void CheckJpegHeader(const std::uint8_t* data, std::size_t size) {
+JpegSize CheckJpegHeader(const std::uint8_t* data, std::size_t size) {
   if (!data || size == 0) throw JpegError("JPEG: no data");
   std::vector<std::uint32_t> px;
   int w = 0, h = 0;
   char message[JMSG_LENGTH_MAX + 64];
   if (!Decode(data, size, px, w, h, message, sizeof message, true)) throw JpegError(std::string("JPEG: ") + message);
+  return {w, h};
 }
 
 }  // namespace plat

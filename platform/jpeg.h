@@ -19,8 +19,12 @@ class JpegError : public std::runtime_error {
 // library can decode or the picture is unreasonably large. Warnings of the
 // library (a truncated file, for instance) are not printed.
 void DecodeJpeg(const std::uint8_t* data, std::size_t size, TBitmap& out);
-// Reads only the header: throws JpegError as DecodeJpeg would for a file that
-// is no JPEG or too large. Cheap: nothing is decompressed.
-void CheckJpegHeader(const std::uint8_t* data, std::size_t size);
+// Reads only the header and returns the picture's size: throws JpegError as
+// DecodeJpeg would for a file that is no JPEG or too large. Cheap: nothing is
+// decompressed.
+struct JpegSize {
+  int width = 0, height = 0;
+};
+JpegSize CheckJpegHeader(const std::uint8_t* data, std::size_t size);
 
 }  // namespace plat

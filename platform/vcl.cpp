@@ -64,6 +64,12 @@ TBitmap& TImage::Picture() {
   return picture_;
 }
 
+PictureExtent TImage::Extent() const {
+  if (!jpeg_.empty()) return {jpeg_w_, jpeg_h_, 1};
+  if (picture_.Empty()) return {};
+  return {picture_.Width(), picture_.Height(), 1};
+}
+
 void TImage::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
@@ -166,9 +172,11 @@ TApplicationEvents::~TApplicationEvents() {
 
 // ---- TApplication
 
-void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size) {
+void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,
+                                 const std::uint8_t* pictures, std::size_t pictures_size) {
   form_ = std::move(f);
   if (store) ReadFormStore(*form_, store, size);
+  if (pictures) ReadFormPictures(*form_, pictures, pictures_size);
   if (form_->OnCreate) form_->OnCreate(form_.get());
 }
 

@@ -19,6 +19,14 @@ namespace plat {
 class TForm;
 class StoreValue;
 
+// The size of what a component shows: frame width, height and number of frames
+// (all 0 for a component that shows no picture). A picture that replaces
+// another must keep it (ReadFormPictures).
+struct PictureExtent {
+  int width = 0, height = 0, frames = 0;
+  bool operator==(const PictureExtent&) const = default;
+};
+
 // Something that can be copied from another object of a related class.
 class TPersistent {
  public:
@@ -41,6 +49,7 @@ class TComponent : public TPersistent {
   // false for a property this class does not know. Throws on a value of the
   // wrong type.
   virtual bool ReadProperty(const std::string& name, const StoreValue& value);
+  virtual PictureExtent Extent() const { return {}; }
 
  private:
   TComponent* owner_;
@@ -71,6 +80,7 @@ class TImage : public TComponent {
   explicit TImage(TComponent* owner);
   const char* ClassName() const override { return "TImage"; }
   bool ReadProperty(const std::string& name, const StoreValue& value) override;
+  PictureExtent Extent() const override;
 
   int Left = 0, Top = 0, Width = 105, Height = 105;
   bool Enabled = true, ShowHint = false, ParentShowHint = true;
@@ -81,8 +91,13 @@ class TImage : public TComponent {
   // first time the picture is needed: the end pictures are seen only at the
   // end of a game, so the start-up does not pay for them.
   TBitmap& Picture();
-  // Keeps a JPEG file image whose header has been checked, for Picture() to decode.
-  void SetJpeg(std::vector<std::uint8_t> jpeg) { jpeg_ = std::move(jpeg); }
+  // Keeps a JPEG file image whose header has been checked (it gave the
+  // picture's size), for Picture() to decode.
+  void SetJpeg(std::vector<std::uint8_t> jpeg, int width, int height) {
+    jpeg_ = std::move(jpeg);
+    jpeg_w_ = width;
+    jpeg_h_ = height;
+  }
   // The picture's rectangle (its far edges held inside 32 bits).
   TRect BoundsRect() const { return {Left, Top, SpanEnd(Left, Width), SpanEnd(Top, Height)}; }
 
@@ -90,6 +105,7 @@ class TImage : public TComponent {
   bool visible_ = true;
   TBitmap picture_;
   std::vector<std::uint8_t> jpeg_;
+  int jpeg_w_ = 0, jpeg_h_ = 0;
 };
 
 class TApplication;
@@ -206,11 +222,15 @@ class TApplication {
 
   // Creates the main form: the form object, its components from the stored
   // description `store` (when given), then its OnCreate.
+  // `pictures` (when given) is a second store read after the first that
+  // replaces some components' pictures (ReadFormPictures): another language's
+  // lettering.
   template <class F>
-  F* CreateForm(const std::uint8_t* store, std::size_t size) {
+  F* CreateForm(const std::uint8_t* store, std::size_t size, const std::uint8_t* pictures = nullptr,
+                std::size_t pictures_size = 0) {
     auto f = std::make_unique<F>(*this);
     F* raw = f.get();
-    LoadAndCreate(std::move(f), store, size);
+    LoadAndCreate(std::move(f), store, size, pictures, pictures_size);
     return raw;
   }
   TForm* MainForm() const { return form_.get(); }
@@ -263,7 +283,8 @@ class TApplication {
   void SetMuted(bool m) { muted_ = m; }
 
  private:
-  void LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size);
+  void LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,
+                     const std::uint8_t* pictures, std::size_t pictures_size);
   void Dispatch(const InputEvent& e);
 
   Backend& backend_;
@@ -279,5 +300,12 @@ class TApplication {
 // The form reader: applies a stored description to a new form. Throws
 // StoreError naming the object and property on anything it cannot read.
 void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size);
+// Applies a store of replacement pictures to a form already read: a record for
+// the same form class whose children name existing components of the same class
+// and set their pictures (and the settings that divide them into frames; mkstore
+// --replaces makes sure they are the ones the first store holds).
+// Throws StoreError naming the component when a record names no component,
+// another class, or changes what a component shows in size or frames.
+void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size);
 
 }  // namespace plat

@@ -34,10 +34,17 @@ cases='
 2|usage|--scale=9
 2|usage|--mute --mute=yes
 2|usage|--mute extra
+2|usage|--lang
+2|usage|--lang fr
+2|usage|--lang EN
+2|usage|--lang=
+2|usage|--lang=jp
 1|display|
 1|display|--mute
 1|display|--scale 4
 1|display|--scale=1 --mute
+1|display|--lang en
+1|display|--lang=ja --mute
 '
 
 echo "$cases" | while IFS='|' read -r want kind args; do
@@ -56,7 +63,8 @@ echo "$cases" | while IFS='|' read -r want kind args; do
   case $kind in
     help)
       grep -q '^usage: tamoril ' "$work/out" || fail "no usage line in the help"
-      grep -q -- '--scale N' "$work/out" && grep -q -- '--mute' "$work/out" || fail "the help does not name --scale N and --mute"
+      grep -q -- '--scale N' "$work/out" && grep -q -- '--mute' "$work/out" && grep -q -- '--lang' "$work/out" ||
+        fail "the help does not name --scale N, --mute and --lang"
       [ "$lines" = 0 ] || fail "writes to standard error"
       ;;
     version)

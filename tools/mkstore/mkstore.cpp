@@ -1,6 +1,6 @@
 // mkstore: writes the binary store of a window from its text description.
 //
-//   mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d]
+//   mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt] [--depfile OUT.d]
 //
 // The text description:
 //
@@ -27,6 +27,14 @@
 // File paths are relative to the description's folder. Properties are stored
 // in the order written. --depfile writes the files read, for build systems
 // that take dependency files.
+//
+// --replaces BASE.txt makes a store of replacement pictures for the window that
+// BASE.txt describes (another language's lettering): the same window record
+// with no properties of its own, and children that name components of BASE.txt
+// with the same class. A child sets pictures (Bitmap.Data, Picture.Data) that
+// differ from the base's, and may repeat the base's other values (NumImages,
+// which divides a new bitmap into frames) but not change them. Every
+// replacement must show frames of the same size and number as the base's.
 #include <iconv.h>
 
 #include <cctype>
@@ -41,6 +49,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+#include "platform/jpeg.h"
 #include "platform/store.h"
 
 namespace fs = std::filesystem;
@@ -248,6 +258,98 @@ class Parser {
   std::vector<fs::path> files_;
 };
 
+// ---------------------------------------------------------------- replacements
+
+struct Frames {
+  int width = 0, height = 0, count = 0;
+  bool operator==(const Frames&) const = default;
+  std::string Text() const {
+    return std::to_string(count) + (count == 1 ? " frame" : " frames") + " of " + std::to_string(width) + " x " +
+           std::to_string(height);
+  }
+};
+
+const StoreValue* Find(const StoreObject& o, const std::string& prop) {
+  for (const auto& [name, value] : o.properties)
+    if (name == prop) return &value;
+  return nullptr;
+}
+
+// What a record shows, worked out as the form reader builds it: a strip's
+// bitmap resets it to one frame of the whole width, and NumImages or Width
+// then divide it (a value out of range changes nothing).
+Frames FramesOf(const StoreObject& o, const std::string& path) {
+  Frames f;
+  int bitmap_w = 0;
+  for (const auto& [name, value] : o.properties) {
+    if (name == "Bitmap.Data") {
+      const Bytes& b = value.AsBytes();
+      if (b.size() < 4) throw Error(path + ": Bitmap.Data is empty");
+      plat::TBitmap bmp;
+      try {
+        bmp.LoadFromBmp(b.data() + 4, b.size() - 4);
+      } catch (const std::exception& e) {
+        throw Error(path + ": Bitmap.Data: " + e.what());
+      }
+      bitmap_w = bmp.Width();
+      f = {bmp.Width(), bmp.Height(), 1};
+    } else if (name == "Picture.Data") {
+      const Bytes& b = value.AsBytes();
+      if (b.empty() || b.size() < 1u + b[0] + 4u) throw Error(path + ": Picture.Data is empty");
+      const std::size_t at = 1u + b[0] + 4u;
+      try {
+        const plat::JpegSize s = plat::CheckJpegHeader(b.data() + at, b.size() - at);
+        f = {s.width, s.height, 1};
+      } catch (const std::exception& e) {
+        throw Error(path + ": Picture.Data: " + e.what());
+      }
+    } else if ((name == "NumImages" || name == "Width") && bitmap_w > 0) {
+      const std::int32_t v = value.AsInt();
+      if (v <= 0 || v > bitmap_w) continue;
+      if (name == "NumImages" && v != f.count) f = {bitmap_w / v, f.height, v};
+      if (name == "Width" && v != f.width) f = {v, f.height, bitmap_w / v};
+    }
+  }
+  return f;
+}
+
+void CheckReplacements(const StoreObject& base, const StoreObject& over) {
+  if (over.class_name != base.class_name || over.name != base.name)
+    throw Error("the pictures are for " + over.name + ": " + over.class_name + ", the base describes " + base.name +
+                ": " + base.class_name);
+  if (!over.properties.empty())
+    throw Error(over.name + ": property " + over.properties.front().first +
+                ": only components' pictures are replaced, not the window's settings");
+  std::set<std::string> seen;
+  for (const StoreObject& child : over.children) {
+    const std::string path = over.name + "." + child.name;
+    if (!seen.insert(child.name).second) throw Error(path + ": replaced twice");
+    const StoreObject* orig = nullptr;
+    for (const StoreObject& c : base.children)
+      if (c.name == child.name) orig = &c;
+    if (!orig) throw Error(path + ": the base has no component " + child.name);
+    if (child.class_name != orig->class_name)
+      throw Error(path + ": a " + child.class_name + " here, a " + orig->class_name + " in the base");
+    if (!child.children.empty()) throw Error(path + ": a replacement owns no components");
+    bool pictures = false;
+    for (const auto& [prop, value] : child.properties) {
+      const StoreValue* was = Find(*orig, prop);
+      if (!was) throw Error(path + ": property " + prop + " is not in the base");
+      const bool block = std::holds_alternative<Bytes>(value.data());
+      if (block && prop != "Bitmap.Data" && prop != "Picture.Data")
+        throw Error(path + ": property " + prop + ": only pictures are replaced");
+      if (block && value.data() == was->data())
+        throw Error(path + ": property " + prop + " is the base's own picture: leave it out, it is shared");
+      if (!block && value.data() != was->data())
+        throw Error(path + ": property " + prop + " differs from the base's");
+      pictures = pictures || block;
+    }
+    if (!pictures) throw Error(path + ": replaces no picture");
+    const Frames want = FramesOf(*orig, path), got = FramesOf(child, path);
+    if (got != want) throw Error(path + ": shows " + got.Text() + ", the base " + want.Text());
+  }
+}
+
 std::string DepEscape(const std::string& s) {
   std::string o;
   for (char c : s) {
@@ -262,23 +364,36 @@ std::string DepEscape(const std::string& s) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> pos;
-  std::string depfile;
+  std::string depfile, base;
   for (int a = 1; a < argc; ++a) {
     const std::string s = argv[a];
     if (s == "--depfile" && a + 1 < argc) depfile = argv[++a];
+    else if (s == "--replaces" && a + 1 < argc) base = argv[++a];
     else pos.push_back(s);
   }
   if (pos.size() != 2) {
-    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--depfile OUT.d]\n";
+    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt] [--depfile OUT.d]\n";
     return 2;
   }
   try {
-    std::ifstream in(pos[0], std::ios::binary);
-    if (!in) throw Error("cannot read " + pos[0]);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Parser p(ss.str(), pos[0], fs::path(pos[0]).parent_path());
+    const auto read = [](const std::string& file) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) throw Error("cannot read " + file);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    };
+    Parser p(read(pos[0]), pos[0], fs::path(pos[0]).parent_path());
     const StoreObject root = p.Parse();
+    if (!base.empty()) {
+      Parser b(read(base), base, fs::path(base).parent_path());
+      const StoreObject base_root = b.Parse();
+      try {
+        CheckReplacements(base_root, root);
+      } catch (const std::exception& e) {
+        throw Error(pos[0] + ": " + e.what());
+      }
+    }
     const Bytes out = plat::WriteStore(root);
     // The store must read back as it was written.
     if (plat::WriteStore(plat::ParseStore(out.data(), out.size())) != out) throw Error("store does not read back");

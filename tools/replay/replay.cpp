@@ -21,7 +21,8 @@ namespace replay {
 namespace {
 
 const char kUsage[] =
-    "usage: tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]";
+    "usage: tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]"
+    " [--lang ja|en]";
 
 const char kHelp[] =
     "Plays Tamoril on a virtual clock from a script of input and writes a trace of\n"
@@ -39,6 +40,8 @@ const char kHelp[] =
     "  --max-ms MS        stop once the counter passes MS, at most 4294967295 (default:\n"
     "                     10000 ms after the last scripted action has happened, and\n"
     "                     never later than 24 hours after the latest 'at' moment)\n"
+    "  --lang ja|en       the language of the pictures' words (default ja, whatever\n"
+    "                     the system's language; the game plays the same in both)\n"
     "\n"
     "Limits: MS from 0 to 4294967295, N from 1 to 4294967295, X and Y within\n"
     "-2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
@@ -391,6 +394,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.max_ms = *ms;
+    } else if (Named(a, "--lang")) {
+      if (!ValueFor(args, i, "--lang", v, err)) return std::nullopt;
+      const auto language = plat::ParseLanguage(v);
+      if (!language) {
+        err << "tamoril-replay: --lang '" << v << "' is not ja or en\n";
+        return std::nullopt;
+      }
+      o.language = *language;
     } else {
       err << "tamoril-replay: unknown argument " << Quoted(a) << "\n" << kUsage << "\n";
       return std::nullopt;
@@ -401,11 +412,15 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
 // ---------------------------------------------------------------- running
 
-TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare) {
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare,
+                       plat::Language language) {
   g_prepare = &prepare;
   struct Reset {
     ~Reset() { g_prepare = nullptr; }
   } reset;
+  if (language == plat::Language::English)
+    return app.CreateForm<PreparedForm>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+                                        tamoril::EnglishPicturesSize());
   return app.CreateForm<PreparedForm>(tamoril::StoreData(), tamoril::StoreSize());
 }
 
@@ -418,7 +433,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   Trace trace(out, backend);
   std::deque<std::vector<std::int32_t>> decks(options.decks.begin(), options.decks.end());
 
-  TForm1* form = make(app, [&](TForm1& f) {
+  const std::function<void(TForm1&)> prepare = [&](TForm1& f) {
     trace.form = &f;
     f.ShuffleOverride = [&decks](GameState& s) {
       if (decks.empty()) return false;
@@ -429,7 +444,8 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     f.OnRandom = [&trace](std::int32_t n, std::int32_t& v) {
       trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
     };
-  });
+  };
+  TForm1* form = make ? make(app, prepare) : MakeStoredForm(app, prepare, options.language);
   trace.form = form;
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };

@@ -4,6 +4,7 @@
 // outside tools can check the game from the trace.
 //
 //   tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]
+//                  [--lang ja|en]
 //
 // Limits: MS and N fit 32 bits, X and Y a signed int; a script has at most
 // 1 MB and 100,000 lines. Errors quote at most 80 characters of the script.
@@ -23,6 +24,7 @@
 
 #include "game/Unit1.h"
 #include "platform/backend.h"
+#include "platform/language.h"
 
 namespace replay {
 
@@ -64,6 +66,8 @@ struct Options {
   // Without --max-ms, while a scripted action is still to come, the run ends
   // this long after the latest `at` moment (not a command-line option).
   std::uint64_t pending_limit_ms = 24ull * 60 * 60 * 1000;
+  // Japanese unless asked: a replay means the same wherever it runs.
+  plat::Language language = plat::Language::Japanese;
 };
 
 // Reads the command line (without the program name). On a usage error says why
@@ -73,10 +77,13 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 // Builds the main window on `app`; `prepare` must run on the new window before
 // its creation handler does (it installs the replay's hooks).
 using FormMaker = std::function<TForm1*(plat::TApplication& app, const std::function<void(TForm1&)>& prepare)>;
-// The real window, from the store built into the program.
-TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare);
+// The real window, from the store built into the program, with the English
+// pictures over it for English.
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare,
+                       plat::Language language = plat::Language::Japanese);
 
-// Plays the script (already checked) and writes the trace to `trace`.
+// Plays the script (already checked) and writes the trace to `trace`. Without
+// `make`, the window is the stored one in the options' language.
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& trace, const FormMaker& make,
          std::ostream& err);
 
@@ -85,6 +92,6 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
 // (nothing run) on a bad argument, an unreadable or too long script or a
 // malformed line. `out` is where the trace goes without --trace.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         const FormMaker& make = MakeStoredForm);
+         const FormMaker& make = {});
 
 }  // namespace replay

@@ -12,15 +12,19 @@ assets/generated:
   clickB.bmp     2 plain frames of the title colour, 4 bpp with 3 colours
   Image1.jpg     the picture of a lost game (progressive JPEG, no subsampling)
   Image2.jpg     the picture of a won game
+  en/Image1.jpg, en/Image2.jpg
+                 the same scenes with the English lines of lines.en.json
 
 Run from the repository root with Debian's python:
     /usr/bin/python3 tools/assets/portraits/build.py
 Every run gives byte-identical files.
 """
 import io
+import json
 import os
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 
 import numpy as np
 from PIL import Image
@@ -61,10 +65,40 @@ def check_fonts():
                              "run tools/assets/install_deps.sh" % (pattern, got))
 
 
-def render(name, width, height):
-    """Renders an SVG source to an RGB numpy array of exactly width x height."""
-    png = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png",
-                          os.path.join(SRC, name)], check=True, stdout=subprocess.PIPE).stdout
+SVG_NS = "http://www.w3.org/2000/svg"
+ET.register_namespace("", SVG_NS)
+ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
+
+
+def with_lines(name, lines):
+    """The SVG source `name` with its words replaced: every text element whose
+    class names an entry of `lines` gets that entry's text and attributes."""
+    root = ET.parse(os.path.join(SRC, name)).getroot()
+    used = set()
+    for t in root.iter("{%s}text" % SVG_NS):
+        entry = lines.get(t.get("class"))
+        if entry is None:
+            continue
+        used.add(t.get("class"))
+        for key, value in entry.items():
+            if key == "text":
+                t.text = value
+            else:
+                t.set(key, value)
+    if used != set(lines):
+        raise SystemExit("%s: no text of class %s" % (name, ", ".join(sorted(set(lines) - used))))
+    return ET.tostring(root, encoding="unicode").encode("utf-8")
+
+
+def render(name, width, height, lines=None):
+    """Renders an SVG source (with its lines replaced, when given) to an RGB
+    numpy array of exactly width x height."""
+    args = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png"]
+    if lines is None:
+        png = subprocess.run(args + [os.path.join(SRC, name)], check=True, stdout=subprocess.PIPE).stdout
+    else:
+        png = subprocess.run(args, input=with_lines(name, lines), check=True,
+                             stdout=subprocess.PIPE).stdout
     img = Image.open(io.BytesIO(png)).convert("RGBA")
     if img.size != (width, height):
         raise SystemExit("%s rendered at %r, wanted %dx%d" % (name, img.size, width, height))
@@ -151,8 +185,8 @@ def build_click():
 
 # ---------------------------------------------------------------- the end pictures
 
-def build_jpeg(svg, name, quality):
-    rgb = render(svg, 632, 453)
+def build_jpeg(svg, name, quality, lines=None):
+    rgb = render(svg, 632, 453, lines)
     ppm = io.BytesIO()
     Image.fromarray(rgb).save(ppm, "PPM")
     data = bytearray(subprocess.run(
@@ -178,6 +212,10 @@ def main():
     build_click()
     build_jpeg("image1.svg", "Image1.jpg", 88)
     build_jpeg("image2.svg", "Image2.jpg", 88)
+    english = json.load(open(os.path.join(SRC, "lines.en.json"), encoding="utf-8"))
+    os.makedirs(out("en"), exist_ok=True)
+    build_jpeg("image1.svg", "en/Image1.jpg", 88, english["image1.svg"])
+    build_jpeg("image2.svg", "en/Image2.jpg", 88, english["image2.svg"])
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 
 Outputs (assets/generated): card_g, ura, button, coin, yaku_logo, mark, num,
 marupeke and player as BMP strips, tamoril.ico, and icons/ with the launcher
-PNGs and the scalable icon drawing.
+PNGs and the scalable icon drawing; in en/ the English edition of the strips
+that carry words (button, yaku_logo, mark, player), from lettering.en.json.
 
 Run from the repository root with Debian's python:
     /usr/bin/python3 tools/assets/table/build.py
@@ -14,9 +15,11 @@ import json
 import math
 import os
 import struct
+import copy
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
 
 import numpy as np
 from PIL import Image
@@ -29,6 +32,7 @@ SRC = os.path.join(ROOT, "assets", "src", "table")
 OUT = os.path.join(ROOT, "assets", "generated")
 
 SVG_NS = "http://www.w3.org/2000/svg"
+ET.register_namespace("", SVG_NS)
 
 
 # ---------------------------------------------------------------- rendering
@@ -274,13 +278,34 @@ def build_ura():
 
 # ---------------------------------------------------------------- lettering
 
-def lettering():
-    return json.load(open(os.path.join(SRC, "lettering.json"), encoding="utf-8"))
+def lettering(language="ja"):
+    """The lettering of the strips that carry words. For "en", each strip's
+    entries in lettering.en.json replace the same keys of lettering.json, and
+    only the strips it names are returned."""
+    spec = json.load(open(os.path.join(SRC, "lettering.json"), encoding="utf-8"))
+    if language == "ja":
+        return spec
+    over = json.load(open(os.path.join(SRC, "lettering.%s.json" % language), encoding="utf-8"))
+    return {name: dict(spec[name], **keys) for name, keys in over.items() if not name.startswith("_")}
 
 
-def text_svg(w, h, text, style):
+def text_content(frame, dx):
+    """The SVG content of one frame's text: a plain text, or a list of runs,
+    each {"text": ..., "x": where it starts (optional)}; shifted by dx."""
+    if isinstance(frame, str):
+        return escape(frame)
+    out = []
+    for run in frame:
+        if "x" in run:
+            out.append('<tspan x="%s">%s</tspan>' % (run["x"] + dx, escape(run["text"])))
+        else:
+            out.append(escape(run["text"]))
+    return "".join(out)
+
+
+def text_svg(w, h, text, style, dx=0):
     """White lettering on a transparent ground, in the style of lettering.json."""
-    x = style.get("x", 2)
+    x = style.get("x", 2) + dx
     anchor = style.get("anchor", "start")
     stroke = style.get("stroke", 0)
     t = ('<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" '
@@ -288,7 +313,7 @@ def text_svg(w, h, text, style):
          'stroke-linejoin="round"%s>%s</text>'
          % (x, style["baseline"], style["font"], style["size"], style.get("weight", "bold"),
             anchor, stroke, ' letter-spacing="%s"' % style["spacing"] if "spacing" in style else "",
-            text))
+            text_content(text, dx)))
     return svg_doc(w, h, t)
 
 
@@ -309,10 +334,9 @@ def text_layers(text, spec, fw, fh):
     if not sh:
         return a, None
     shadow = {k: v for k, v in spec.items()}
-    shadow["x"] = spec.get("x", 2) + sh["dx"]
     shadow["baseline"] = spec["baseline"] + sh["dy"]
     shadow["stroke"] = spec.get("stroke", 0) + sh.get("grow", 0)
-    return a, coverage(text_svg(fw, fh, text, shadow))
+    return a, coverage(text_svg(fw, fh, text, shadow, dx=sh["dx"]))
 
 
 def composite(a, shadow, shadow_colour, fg=(255, 255, 255), bg=WINDOW):
@@ -374,19 +398,35 @@ def build_marupeke():
 
 # ---------------------------------------------------------------- buttons
 
-def build_buttons():
-    spec = lettering()["button"]
-    tmpl = open(os.path.join(SRC, "button.svg"), encoding="utf-8").read()
-    frames = []
-    for item in spec["frames"]:
-        svg = (tmpl.replace("LABEL", item["text"])
-               .replace('font-size="15"', 'font-size="%s"' % item["size"])
-               .replace('y="36"', 'y="%s"' % item["baseline"]))
-        frames.append(render_svg(svg)[:, :, :3])
+def button_svg(ball, item, font=None):
+    """The ball of button.svg with one frame's label: its text in one line, or
+    its lines one below the other, the last on the baseline."""
+    root = copy.deepcopy(ball)
+    label = root.find(".//{%s}text[@id='label']" % SVG_NS)
+    label.set("font-size", str(item["size"]))
+    label.set("y", str(item["baseline"]))
+    if font:
+        label.set("font-family", font)
+    lines = item.get("lines", [item.get("text")])
+    if len(lines) == 1:
+        label.text = lines[0]
+    else:
+        label.text = None
+        for i, line in enumerate(lines):
+            span = ET.SubElement(label, "{%s}tspan" % SVG_NS)
+            span.set("x", label.get("x"))
+            span.set("y", str(item["baseline"] - (len(lines) - 1 - i) * item["leading"]))
+            span.text = line
+    return ET.tostring(root, encoding="unicode")
+
+
+def build_buttons(spec, name):
+    ball = ET.parse(os.path.join(SRC, "button.svg")).getroot()
+    frames = [render_svg(button_svg(ball, item, spec.get("font")))[:, :, :3] for item in spec["frames"]]
     rgb = hstack(frames)
     pal, idx = quantize256(rgb)
     check_bg_corners(idx, 60)
-    save_indexed("button.bmp", pal, idx, 8, 256)
+    save_indexed(name + ".bmp", pal, idx, 8, 256)
 
 
 # ---------------------------------------------------------------- coin
@@ -535,15 +575,27 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     build_cards()
     build_ura()
-    spec = lettering()
-    build_text_strip("yaku_logo", spec["yaku_logo"], 351, 28, 0, bpp=24)
-    build_text_strip("mark", spec["mark"], 179, 29, 18)
-    build_text_strip("num", spec["num"], 42, 30, 18)
-    build_text_strip("player", spec["player"], 138, 29, 22)
+    build_lettering(lettering(), "")
     build_marupeke()
-    build_buttons()
     build_coin()
     build_icon()
+    os.makedirs(os.path.join(OUT, "en"), exist_ok=True)
+    build_lettering(lettering("en"), "en/")
+
+
+# The strips that carry lettering: frame width, height, palette size (0: 24 bits).
+LETTERED = [("yaku_logo", 351, 28, 0), ("mark", 179, 29, 18), ("num", 42, 30, 18),
+            ("player", 138, 29, 22)]
+
+
+def build_lettering(spec, prefix):
+    """The lettered strips and the buttons that `spec` names, written under
+    prefix (a folder of assets/generated, or nothing)."""
+    for name, fw, fh, ncolors in LETTERED:
+        if name in spec:
+            build_text_strip(prefix + name, spec[name], fw, fh, ncolors, bpp=24 if ncolors == 0 else 8)
+    if "button" in spec:
+        build_buttons(spec["button"], prefix + "button")
 
 
 if __name__ == "__main__":
