@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/store_data.h"
 #include "game/Cards.h"
 #include "platform/headless_backend.h"
 #include "platform/random.h"
+#include "platform/store.h"
 #include "png_file.h"
 #include "replay.h"
 
@@ -315,6 +317,9 @@ TEST(ReplayArguments, BadArgumentsStopBeforeAnythingRuns) {
       {"--max-ms", "18446744073709551615"},
       {"--max-ms", "4294967296"},
       {"--speed", "2"},
+      {"--lang", "fr"},
+      {"--lang", "EN"},
+      {"--lang"},
   };
   for (const auto& args : cases) {
     const Outcome o = Replay(args);
@@ -683,4 +688,72 @@ TEST(ReplayTrace, AGameFoldedToItsEndShowsTheLossPictureAndSleeps) {
       EXPECT_GE(e.ms, 90000u) << "no idle call while asleep";
     }
   }
+}
+
+// ---------------------------------------------------------------- the English edition
+
+namespace {
+
+// The bitmap of strip `name` in a store.
+plat::TBitmap StripOf(const std::uint8_t* store, std::size_t size, const std::string& name) {
+  const plat::StoreObject root = plat::ParseStore(store, size);
+  plat::TBitmap bmp;
+  for (const auto& c : root.children)
+    if (c.name == name)
+      for (const auto& [prop, value] : c.properties)
+        if (prop == "Bitmap.Data") bmp.LoadFromBmp(value.AsBytes().data() + 4, value.AsBytes().size() - 4);
+  return bmp;
+}
+
+// Whether the shot shows frame `index` (frames `w` wide) of `strip` at (x, y).
+bool ShowsFrame(const Picture& shot, int x, int y, const plat::TBitmap& strip, int w, int index) {
+  if (strip.Empty()) return false;
+  for (int j = 0; j < strip.Height(); ++j)
+    for (int i = 0; i < w; ++i)
+      if (shot.At(x + i, y + j) != (strip.Pixel(index * w + i, j) & 0xFFFFFF)) return false;
+  return true;
+}
+
+}  // namespace
+
+// The same round in both languages: the same game, event for event, and on the
+// result screen the name plates and the next-round button of each edition.
+TEST(ReplayLanguage, EnglishShowsItsOwnLetteringAndPlaysTheSameGame) {
+  const std::string shot = TempPath("result.png");
+  const std::string script = RoundScript(shot);
+  const Outcome japanese = ReplayScript(script, {"--time-of-day", "3600000"});
+  ASSERT_EQ(japanese.status, 0) << japanese.err;
+  const Picture ja = ReadPng(shot);
+  const Outcome english = ReplayScript(script, {"--time-of-day", "3600000", "--lang", "en"});
+  ASSERT_EQ(english.status, 0) << english.err;
+  const Picture en = ReadPng(shot);
+  ASSERT_EQ(ja.w, 632);
+  ASSERT_EQ(en.w, 632);
+
+  EXPECT_EQ(english.out, japanese.out) << "the trace, state blocks included, is the same";
+  const auto idles = Only(Parse(english.out), "idle");
+  ASSERT_FALSE(idles.empty());
+
+  const auto* main = tamoril::StoreData();
+  const auto main_size = tamoril::StoreSize();
+  const auto* extra = tamoril::EnglishPicturesData();
+  const auto extra_size = tamoril::EnglishPicturesSize();
+  const struct {
+    const char* strip;
+    int w, x, y, frame;
+  } places[] = {
+      {"player", 138, 84, 16, 0},   // the opponent's plate
+      {"player", 138, 84, 48, 1},   // the player's plate
+      {"button", 60, 412, 384, 5},  // next round
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(std::string(p.strip) + " frame " + std::to_string(p.frame));
+    const plat::TBitmap ja_strip = StripOf(main, main_size, p.strip), en_strip = StripOf(extra, extra_size, p.strip);
+    EXPECT_TRUE(ShowsFrame(ja, p.x, p.y, ja_strip, p.w, p.frame));
+    EXPECT_TRUE(ShowsFrame(en, p.x, p.y, en_strip, p.w, p.frame));
+    EXPECT_FALSE(ShowsFrame(en, p.x, p.y, ja_strip, p.w, p.frame));
+  }
+  // Pictures without words are shared: the face box and the cards look alike.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{61, 176}, {150, 250}, {300, 105}, {80, 360}})
+    EXPECT_EQ(en.At(x, y), ja.At(x, y)) << x << "," << y;
 }

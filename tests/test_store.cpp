@@ -465,4 +465,83 @@ TEST(FormReader, PicturesAtTheEndsOfTheirRangePaintClipped) {
     form.MouseDown(plat::TMouseButton::mbLeft, 1, 1);
     EXPECT_EQ(form.calls.back(), "FormMouseDown 1 1");
   }
+
+// ---- Replacement pictures (another language's lettering)
+
+namespace {
+
+Bytes MiniEnglishStore() {
+  std::ifstream in(TAMORIL_MINI_EN_STORE, std::ios::binary);
+  EXPECT_TRUE(in) << TAMORIL_MINI_EN_STORE;
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reads the mini store, then `pictures` over it; the error, or "" and the
+// strip's frames in `strip`.
+std::string ReadPicturesError(const StoreObject& pictures, plat::PictureExtent* strip = nullptr) {
+  plat::HeadlessBackend backend;
+  plat::TApplication app(backend);
+  TMiniForm form(app);
+  const Bytes base = MiniStore();
+  plat::ReadFormStore(form, base.data(), base.size());
+  const Bytes b = WriteStore(pictures);
+  try {
+    plat::ReadFormPictures(form, b.data(), b.size());
+  } catch (const StoreError& e) {
+    return e.what();
+  }
+  if (strip) *strip = form.strip->Extent();
+  return "";
+}
+
+}  // namespace
+
+TEST(FormReader, ReplacementPicturesTakeThePlaceOfTheFirstStores) {
+  plat::HeadlessBackend backend;
+  plat::TApplication app(backend);
+  TMiniForm form(app);
+  const Bytes base = MiniStore(), english = MiniEnglishStore();
+  plat::ReadFormStore(form, base.data(), base.size());
+  const std::uint32_t before = form.strip->Bitmap().Pixel(0, 0);
+  plat::ReadFormPictures(form, english.data(), english.size());
+
+  EXPECT_NE(form.strip->Bitmap().Pixel(0, 0), before);
+  EXPECT_EQ(form.strip->Extent(), (plat::PictureExtent{3, 2, 2}));
+  EXPECT_EQ(form.Components().size(), 4u) << "no component added";
+  EXPECT_EQ(form.Caption, "Mini") << "the window's settings stay";
+  EXPECT_EQ(form.W_clip->Wave().Size(), 66u) << "what is not named stays";
+}
+
+TEST(FormReader, ReplacementPicturesMustFitWhatTheyReplace) {
+  struct Case {
+    const char* what;
+    std::function<void(StoreObject&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no frame division", [](StoreObject& o) { o.children[0].properties.pop_back(); },
+       "MiniForm.strip: the replacement shows 1 frame of 6 x 2 instead of 2 frames of 3 x 2"},
+      {"other frame count", [](StoreObject& o) { o.children[0].properties.back().second = V(3); },
+       "MiniForm.strip: the replacement shows 3 frames of 2 x 2 instead of 2 frames of 3 x 2"},
+      {"no such component", [](StoreObject& o) { o.children[0].name = "stripe"; },
+       "MiniForm.stripe: no such component to take the picture"},
+      {"another class", [](StoreObject& o) { o.children[0].class_name = "TWavePlayer"; },
+       "MiniForm.strip: the picture is for a TWavePlayer, the component is a TBitmapList"},
+      {"another window", [](StoreObject& o) { o.class_name = "TForm1"; },
+       "MiniForm: the pictures are for a TForm1, not a TMiniForm"},
+      {"the window's settings", [](StoreObject& o) { o.properties.emplace_back("Caption", V(std::string("x"))); },
+       "MiniForm: property Caption: the pictures' store changes components only, not the window"},
+      {"unknown property", [](StoreObject& o) { o.children[0].properties.emplace_back("Stretch", V(true)); },
+       "MiniForm.strip: property Stretch is unknown to class TBitmapList"},
+  };
+  const Bytes english = MiniEnglishStore();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreObject o = ParseStore(english.data(), english.size());
+    c.damage(o);
+    EXPECT_EQ(ReadPicturesError(o), c.message);
+  }
+  plat::PictureExtent strip;
+  EXPECT_EQ(ReadPicturesError(ParseStore(english.data(), english.size()), &strip), "");
+  EXPECT_EQ(strip, (plat::PictureExtent{3, 2, 2}));
 }

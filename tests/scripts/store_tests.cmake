@@ -10,10 +10,20 @@ add_custom_command(
           ${tests_dir}/data/mini.wav ${tests_dir}/data/tiny.jpg ${tests_dir}/data/mini.ico
   COMMENT "Making the small test store"
   VERBATIM)
+# Its replacement pictures, made the way the English store is made.
+set(mini_en_store ${CMAKE_CURRENT_BINARY_DIR}/mini.en.store)
+add_custom_command(
+  OUTPUT ${mini_en_store}
+  COMMAND mkstore ${tests_dir}/data/mini_form.en.txt ${mini_en_store} --replaces ${tests_dir}/data/mini_form.txt
+  DEPENDS mkstore ${tests_dir}/data/mini_form.en.txt ${tests_dir}/data/mini_form.txt ${tests_dir}/data/mini_en.bmp
+          ${tests_dir}/data/mini.bmp ${tests_dir}/data/mini.wav ${tests_dir}/data/tiny.jpg
+  COMMENT "Making the small test store's replacement pictures"
+  VERBATIM)
 foreach(t test_store test_store_damage)
   if(TARGET ${t})
-    target_sources(${t} PRIVATE ${mini_store})
+    target_sources(${t} PRIVATE ${mini_store} ${mini_en_store})
     target_compile_definitions(${t} PRIVATE TAMORIL_MINI_STORE="${mini_store}"
+                                            TAMORIL_MINI_EN_STORE="${mini_en_store}"
                                             TAMORIL_TEST_DATA="${tests_dir}/data")
   endif()
 endforeach()
@@ -37,3 +47,28 @@ add_test(NAME mkstore.TooDeepNestingNamesTheLine
          COMMAND mkstore ${tests_dir}/data/mkstore_too_deep.txt ${CMAKE_CURRENT_BINARY_DIR}/too_deep.store)
 set_tests_properties(mkstore.TooDeepNestingNamesTheLine PROPERTIES
                      PASS_REGULAR_EXPRESSION "mkstore_too_deep.txt:18: objects nested more than 16 deep")
+
+# mkstore --replaces refuses replacement pictures that do not fit the base: each
+# description names what is wrong, and no store is made.
+foreach(case
+    "frame_size|MiniForm.strip: shows 2 frames of 2 x 2, the base 2 frames of 3 x 2"
+    "frame_count|MiniForm.strip: shows 1 frame of 6 x 2, the base 2 frames of 3 x 2"
+    "unknown|MiniForm.stripe: the base has no component stripe"
+    "class|MiniForm.strip: a TImage here, a TBitmapList in the base"
+    "setting|MiniForm.Image1: property Visible differs from the base's"
+    "window|MiniForm: property Caption: only components' pictures are replaced"
+    "shared|MiniForm.strip: property Bitmap.Data is the base's own picture")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 message)
+  string(REPLACE "." "\\." message "${message}")
+  add_test(NAME mkstore.Replaces.${name}
+           COMMAND ${CMAKE_COMMAND} -DMKSTORE=$<TARGET_FILE:mkstore>
+                   -DDESCRIPTION=${tests_dir}/data/mkstore_replaces_${name}.txt
+                   -DBASE=${tests_dir}/data/mini_form.txt
+                   -DOUT=${CMAKE_CURRENT_BINARY_DIR}/replaces_${name}.store
+                   -P ${CMAKE_CURRENT_LIST_DIR}/../support/mkstore_refuses.cmake)
+  set_tests_properties(mkstore.Replaces.${name} PROPERTIES
+                       PASS_REGULAR_EXPRESSION "mkstore_replaces_${name}\\.txt: ${message}"
+                       FAIL_REGULAR_EXPRESSION "mkstore accepted|left .* behind")
+endforeach()
