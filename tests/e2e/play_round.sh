@@ -151,7 +151,7 @@ if ldd "$TAMORIL" 2>/dev/null | grep -q libasan; then
 fi
 
 start_program() {
-  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" &
+  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang ja &  # the pictures checked are the Japanese ones
   PID=$!
   WID=
   local deadline=$((SECONDS + 30))

@@ -16,3 +16,10 @@ find_program(TAMORIL_PYTHON3 python3 REQUIRED)
 add_test(NAME golden
          COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/check.py
                  --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden)
+
+# The same cases in English: the same traces (the game plays the same; only the
+# pictures' words differ, so the shots are not compared).
+add_test(NAME golden_english
+         COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/check.py
+                 --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden_english
+                 --replay-arg=--lang --replay-arg=en --trace-only)
