@@ -22,7 +22,7 @@ void TBitmapList::BitmapChanged() {
   if (OnChange) OnChange(this);
 }
 
-plat::PictureExtent TBitmapList::Extent() const {
+plat::PictureFrames TBitmapList::ShownFrames() const {
   if (bitmap_.Empty()) return {};
   return {width_, Height(), num_images_};
 }

@@ -15,7 +15,7 @@ class TBitmapList : public plat::TComponent {
   const char* ClassName() const override { return "TBitmapList"; }
   bool ReadProperty(const std::string& name, const plat::StoreValue& value) override;
   // One frame's size and the number of frames.
-  plat::PictureExtent Extent() const override;
+  plat::PictureFrames ShownFrames() const override;
 
   // The strip. Writing copies the given picture into the owned bitmap.
   const plat::TBitmap& Bitmap() const { return bitmap_; }

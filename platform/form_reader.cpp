@@ -198,7 +198,7 @@ void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
-std::string ExtentText(const PictureExtent& e) {
+std::string FramesText(const PictureFrames& e) {
   return std::to_string(e.frames) + (e.frames == 1 ? " frame" : " frames") + " of " + std::to_string(e.width) +
          " x " + std::to_string(e.height);
 }
@@ -219,11 +219,11 @@ void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size) {
     if (child.class_name != c->ClassName())
       throw StoreError(path + ": the picture is for a " + child.class_name + ", the component is a " + c->ClassName());
     if (!child.children.empty()) throw StoreError(path + ": a " + child.class_name + " cannot own components");
-    const PictureExtent before = c->Extent();
+    const PictureFrames before = c->ShownFrames();
     ApplyProperties(*c, child, path);
-    const PictureExtent after = c->Extent();
+    const PictureFrames after = c->ShownFrames();
     if (after != before)
-      throw StoreError(path + ": the replacement shows " + ExtentText(after) + " instead of " + ExtentText(before));
+      throw StoreError(path + ": the replacement shows " + FramesText(after) + " instead of " + FramesText(before));
   }
 }
 

@@ -64,7 +64,7 @@ TBitmap& TImage::Picture() {
   return picture_;
 }
 
-PictureExtent TImage::Extent() const {
+PictureFrames TImage::ShownFrames() const {
   if (!jpeg_.empty()) return {jpeg_w_, jpeg_h_, 1};
   if (picture_.Empty()) return {};
   return {picture_.Width(), picture_.Height(), 1};

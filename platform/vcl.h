@@ -22,9 +22,9 @@ class StoreValue;
 // The size of what a component shows: frame width, height and number of frames
 // (all 0 for a component that shows no picture). A picture that replaces
 // another must keep it (ReadFormPictures).
-struct PictureExtent {
+struct PictureFrames {
   int width = 0, height = 0, frames = 0;
-  bool operator==(const PictureExtent&) const = default;
+  bool operator==(const PictureFrames&) const = default;
 };
 
 // Something that can be copied from another object of a related class.
@@ -49,7 +49,7 @@ class TComponent : public TPersistent {
   // false for a property this class does not know. Throws on a value of the
   // wrong type.
   virtual bool ReadProperty(const std::string& name, const StoreValue& value);
-  virtual PictureExtent Extent() const { return {}; }
+  virtual PictureFrames ShownFrames() const { return {}; }
 
  private:
   TComponent* owner_;
@@ -80,7 +80,7 @@ class TImage : public TComponent {
   explicit TImage(TComponent* owner);
   const char* ClassName() const override { return "TImage"; }
   bool ReadProperty(const std::string& name, const StoreValue& value) override;
-  PictureExtent Extent() const override;
+  PictureFrames ShownFrames() const override;
 
   int Left = 0, Top = 0, Width = 105, Height = 105;
   bool Enabled = true, ShowHint = false, ParentShowHint = true;

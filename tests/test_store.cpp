@@ -465,6 +465,7 @@ TEST(FormReader, PicturesAtTheEndsOfTheirRangePaintClipped) {
     form.MouseDown(plat::TMouseButton::mbLeft, 1, 1);
     EXPECT_EQ(form.calls.back(), "FormMouseDown 1 1");
   }
+}
 
 // ---- Replacement pictures (another language's lettering)
 
@@ -478,7 +479,7 @@ Bytes MiniEnglishStore() {
 
 // Reads the mini store, then `pictures` over it; the error, or "" and the
 // strip's frames in `strip`.
-std::string ReadPicturesError(const StoreObject& pictures, plat::PictureExtent* strip = nullptr) {
+std::string ReadPicturesError(const StoreObject& pictures, plat::PictureFrames* strip = nullptr) {
   plat::HeadlessBackend backend;
   plat::TApplication app(backend);
   TMiniForm form(app);
@@ -490,7 +491,7 @@ std::string ReadPicturesError(const StoreObject& pictures, plat::PictureExtent* 
   } catch (const StoreError& e) {
     return e.what();
   }
-  if (strip) *strip = form.strip->Extent();
+  if (strip) *strip = form.strip->ShownFrames();
   return "";
 }
 
@@ -506,7 +507,7 @@ TEST(FormReader, ReplacementPicturesTakeThePlaceOfTheFirstStores) {
   plat::ReadFormPictures(form, english.data(), english.size());
 
   EXPECT_NE(form.strip->Bitmap().Pixel(0, 0), before);
-  EXPECT_EQ(form.strip->Extent(), (plat::PictureExtent{3, 2, 2}));
+  EXPECT_EQ(form.strip->ShownFrames(), (plat::PictureFrames{3, 2, 2}));
   EXPECT_EQ(form.Components().size(), 4u) << "no component added";
   EXPECT_EQ(form.Caption, "Mini") << "the window's settings stay";
   EXPECT_EQ(form.W_clip->Wave().Size(), 66u) << "what is not named stays";
@@ -541,7 +542,7 @@ TEST(FormReader, ReplacementPicturesMustFitWhatTheyReplace) {
     c.damage(o);
     EXPECT_EQ(ReadPicturesError(o), c.message);
   }
-  plat::PictureExtent strip;
+  plat::PictureFrames strip;
   EXPECT_EQ(ReadPicturesError(ParseStore(english.data(), english.size()), &strip), "");
-  EXPECT_EQ(strip, (plat::PictureExtent{3, 2, 2}));
+  EXPECT_EQ(strip, (plat::PictureFrames{3, 2, 2}));
 }

@@ -412,8 +412,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
 // ---------------------------------------------------------------- running
 
-TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare,
-                       plat::Language language) {
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare) {
+  return MakeStoredFormIn(plat::Language::Japanese, app, prepare);
+}
+
+TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
+                         const std::function<void(TForm1&)>& prepare) {
   g_prepare = &prepare;
   struct Reset {
     ~Reset() { g_prepare = nullptr; }
@@ -445,7 +449,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
       trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
     };
   };
-  TForm1* form = make ? make(app, prepare) : MakeStoredForm(app, prepare, options.language);
+  TForm1* form = make ? make(app, prepare) : MakeStoredFormIn(options.language, app, prepare);
   trace.form = form;
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };

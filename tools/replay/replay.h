@@ -77,10 +77,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 // Builds the main window on `app`; `prepare` must run on the new window before
 // its creation handler does (it installs the replay's hooks).
 using FormMaker = std::function<TForm1*(plat::TApplication& app, const std::function<void(TForm1&)>& prepare)>;
-// The real window, from the store built into the program, with the English
-// pictures over it for English.
-TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare,
-                       plat::Language language = plat::Language::Japanese);
+// The real window, from the store built into the program.
+TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare);
+// The same in `language`: for English, the English pictures over the store.
+TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
+                         const std::function<void(TForm1&)>& prepare);
 
 // Plays the script (already checked) and writes the trace to `trace`. Without
 // `make`, the window is the stored one in the options' language.
