@@ -1,0 +1,158 @@
+#include "platform/web_backend.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl_audio.h"
+
+// The JavaScript half (web_backend.js).
+extern "C" {
+void tamoril_web_open(int width, int height);
+void tamoril_web_set_title(const char* title);
+int tamoril_web_poll(int* out);
+int tamoril_web_wait(int timeout_ms);
+void tamoril_web_present(const std::uint32_t* fb, int width, int left, int top, int right, int bottom);
+int tamoril_web_time_of_day();
+int tamoril_web_sound_allowed();
+void tamoril_web_bind_mute();
+int tamoril_web_deck_parameter(char* out, int size);
+void tamoril_web_show_error(const char* line);
+}
+
+namespace plat {
+
+namespace {
+// The one backend of the page, for the page's mute switch.
+WebBackend* g_backend = nullptr;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tamoril_web_mute_changed(int muted) {
+  if (g_backend) g_backend->MuteChanged(muted != 0);
+}
+
+WebBackend::WebBackend() {
+  g_backend = this;
+  tamoril_web_bind_mute();
+}
+
+WebBackend::~WebBackend() {
+  if (audio_) audio_->Close();
+  audio_.reset();
+  if (sdl_started_) SDL_Quit();
+  if (g_backend == this) g_backend = nullptr;
+}
+
+bool WebBackend::OpenWindow(const WindowSpec& spec) {
+  width_ = spec.client_width;
+  height_ = spec.client_height;
+  // The page shows the same icon (tamoril.ico) as its favicon, built in.
+  tamoril_web_open(spec.client_width, spec.client_height);
+  return true;
+}
+
+void WebBackend::SetTitle(const std::string& title) { tamoril_web_set_title(title.c_str()); }
+
+std::uint32_t WebBackend::GetTickCount() {
+  // The page's clock in milliseconds (a double), wrapped as a 32-bit counter.
+  return std::uint32_t(std::uint64_t(emscripten_get_now()));
+}
+
+std::uint32_t WebBackend::TimeOfDayMs() { return std::uint32_t(tamoril_web_time_of_day()); }
+
+bool WebBackend::PollEvent(InputEvent& e) {
+  int raw[4];
+  if (!tamoril_web_poll(raw)) {
+#ifdef TAMORIL_SPIN_WAIT
+    // The polling wait (built only to compare its cost) never blocks; without
+    // handing the browser a turn now and then, no press could ever arrive.
+    emscripten_sleep(0);
+#endif
+    return false;
+  }
+  if (raw[0] == 1) {
+    e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, width_, height_}};
+    return true;
+  }
+  const TMouseButton b = raw[3] == 1 ? TMouseButton::mbRight : raw[3] == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
+  e = {InputEvent::Kind::MouseDown, raw[1], raw[2], b, {}};
+  return true;
+}
+
+bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
+  // The browser's timers take a signed 32-bit delay.
+  const int t = !timeout_ms ? -1 : *timeout_ms > 0x7FFFFFFFu ? 0x7FFFFFFF : int(*timeout_ms);
+  tamoril_web_wait(t);
+  return true;
+}
+
+void WebBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
+  const TRect r = Intersect(dirty, {0, 0, width, height});
+  if (r.Empty()) return;
+  tamoril_web_present(fb, width, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+bool WebBackend::AudioReady() {
+  if (audio_) return true;
+  if (audio_failed_) return false;
+  // Opened at the first clip after the page's first press: an audio context
+  // made before a gesture stays suspended and the browser warns about it.
+  auto audio = std::make_unique<SdlAudio>();
+  if (!sdl_started_) sdl_started_ = SDL_Init(0) == 0;
+  if (sdl_started_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open()) {
+    audio_ = std::move(audio);
+    return true;
+  }
+  // No sound in this browser: the game plays on silently, with no message.
+  audio_failed_ = true;
+  return false;
+}
+
+void WebBackend::PlaySound(const std::uint8_t* data, std::size_t size) {
+  if (!tamoril_web_sound_allowed()) {
+    if (audio_) audio_->Play(nullptr, 0);
+    return;
+  }
+  if (AudioReady()) audio_->Play(data, size);
+}
+
+void WebBackend::ForgetSound(const std::uint8_t* data) {
+  if (audio_) audio_->Forget(data);
+}
+
+void WebBackend::MuteChanged(bool muted) {
+  if (muted && audio_) audio_->Play(nullptr, 0);
+}
+
+std::optional<std::vector<std::int32_t>> WebBackend::TestDeck() {
+  char text[1024];
+  const int length = tamoril_web_deck_parameter(text, int(sizeof text));
+  if (length < 0) return std::nullopt;
+  if (length >= int(sizeof text)) throw std::invalid_argument("the deck parameter is too long");
+  std::vector<std::int32_t> deck;
+  bool seen[52] = {};
+  const std::string list(text, std::size_t(length));
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos)
+      throw std::invalid_argument("'" + item + "' in the deck parameter is not a card code");
+    const int code = std::stoi(item);
+    if (code > 51) throw std::invalid_argument("card code " + item + " in the deck parameter is not between 0 and 51");
+    if (seen[code]) throw std::invalid_argument("card code " + item + " comes twice in the deck parameter");
+    seen[code] = true;
+    deck.push_back(code);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (deck.size() != 52)
+    throw std::invalid_argument("the deck parameter has " + std::to_string(deck.size()) + " card codes, not 52");
+  return deck;
+}
+
+void WebBackend::ShowError(const std::string& line) { tamoril_web_show_error(line.c_str()); }
+
+}  // namespace plat

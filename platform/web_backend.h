@@ -1,0 +1,64 @@
+// The browser: the game runs as WebAssembly in one page (web/index.html).
+//
+// The page's canvas holds the game's 632 x 453 picture; the page scales it.
+// Presses on the canvas arrive already in game pixels; a present copies only
+// the changed rectangle into the canvas. The blocking wait yields to the
+// browser through emscripten's ASYNCIFY and wakes at its time or at the next
+// press, whichever comes first, so a waiting game costs the browser nothing.
+// Sound goes through SDL2's audio, opened at the first press on the page
+// (browsers start sound only after a gesture; clips before it are silent),
+// and the page's mute switch silences it.
+//
+// The JavaScript half of this backend is web_backend.js, linked as a library.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace plat {
+
+class SdlAudio;
+
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  bool OpenWindow(const WindowSpec& spec) override;
+  void SetTitle(const std::string& title) override;
+  std::uint32_t GetTickCount() override;
+  std::uint32_t TimeOfDayMs() override;
+  bool PollEvent(InputEvent& e) override;
+  bool WaitEvent(std::optional<std::uint32_t> timeout_ms) override;
+  void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) override;
+  void PlaySound(const std::uint8_t* data, std::size_t size) override;
+  void ForgetSound(const std::uint8_t* data) override;
+
+  // The page switched its mute on or off: a clip that sounds stops at once.
+  void MuteChanged(bool muted);
+
+  // The deck that the page's test-only parameter `deck` gives (52 card codes
+  // separated by commas), or nothing without the parameter. Throws
+  // std::invalid_argument naming the fault when the parameter is there but
+  // is not a permutation of 0 to 51.
+  static std::optional<std::vector<std::int32_t>> TestDeck();
+
+  // Shows one line on the page where the game would be (a fault at start-up).
+  static void ShowError(const std::string& line);
+
+ private:
+  bool AudioReady();
+
+  std::unique_ptr<SdlAudio> audio_;
+  bool audio_failed_ = false;
+  bool sdl_started_ = false;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace plat

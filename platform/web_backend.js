@@ -1,0 +1,153 @@
+// The JavaScript half of the browser backend (web_backend.cpp): the canvas,
+// presses, the wait that yields to the browser, presents, the clock of day,
+// the page's mute switch and its test-only deck parameter.
+//
+// The page (web/index.html) lays the canvas out; this file only draws into it
+// and listens to it. Everything here runs on the page's one thread.
+mergeInto(LibraryManager.library, {
+  $TW: {
+    canvas: null,
+    ctx: null,
+    queue: [],       // waiting events: [kind, x, y, button]
+    wake: null,      // resumes the wait that sleeps, if one does
+    gesture: false,  // the page has had a press: sound may start
+    muted: false,
+    // Pushes an event and wakes a sleeping wait.
+    push: function(event) {
+      TW.queue.push(event);
+      if (TW.wake) TW.wake();
+    },
+  },
+
+  // SDL's audio, built from source, calls these two from its own JavaScript
+  // (they are not pulled in by name there).
+  tamoril_web_open__deps: ['$TW', '$autoResumeAudioContext', '$dynCall'],
+  tamoril_web_open: function(width, height) {
+    var canvas = Module['canvas'] || document.getElementById('canvas');
+    TW.canvas = canvas;
+    canvas.width = width;
+    canvas.height = height;
+    TW.ctx = canvas.getContext('2d', {alpha: false});
+    TW.ctx.imageSmoothingEnabled = false;
+    // Any button; the game's own picture is the only target. Pointer events
+    // carry fractional CSS pixels, which map exactly to game pixels however
+    // the page scales the canvas.
+    canvas.addEventListener('pointerdown', function(e) {
+      e.preventDefault();
+      TW.gesture = true;
+      var r = canvas.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0) return;
+      var x = Math.floor((e.clientX - r.left) * width / r.width);
+      var y = Math.floor((e.clientY - r.top) * height / r.height);
+      if (x < 0 || y < 0 || x >= width || y >= height) return;
+      var button = e.button === 2 ? 1 : e.button === 1 ? 2 : 0;  // left, right, middle
+      TW.push([0, x, y, button]);
+    });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // A press anywhere else on the page counts as the gesture that lets sound start.
+    document.addEventListener('pointerdown', function() { TW.gesture = true; }, true);
+    document.addEventListener('keydown', function() { TW.gesture = true; }, true);
+    // The browser may drop a canvas's pixels (to save memory, in a background
+    // tab); when it gives them back blank, the game repaints.
+    canvas.addEventListener('contextrestored', function() { TW.push([1, 0, 0, 0]); });
+  },
+
+  tamoril_web_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  tamoril_web_poll__deps: ['$TW'],
+  tamoril_web_poll: function(out) {
+    if (TW.queue.length === 0) return 0;
+    var e = TW.queue.shift();
+    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  },
+
+  // Sleeps until an event waits or `timeoutMs` have passed (a negative
+  // timeout: until an event). The program's stack is saved meanwhile (ASYNCIFY)
+  // and the browser runs free.
+  tamoril_web_wait__deps: ['$TW'],
+  tamoril_web_wait: function(timeoutMs) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (TW.queue.length > 0) {
+        wakeUp(1);
+        return;
+      }
+      var timer = null;
+      var done = false;
+      var finish = function(result) {
+        if (done) return;
+        done = true;
+        TW.wake = null;
+        if (timer !== null) clearTimeout(timer);
+        wakeUp(result);
+      };
+      // A press wakes the wait at once, inside the press's own handler, so that
+      // what the press starts (sound among it) counts as the user's gesture.
+      TW.wake = function() { finish(1); };
+      if (timeoutMs >= 0) timer = setTimeout(function() { finish(0); }, timeoutMs);
+    });
+  },
+
+  // Copies the rectangle (left, top)-(right, bottom) of the framebuffer
+  // (0x00RRGGBB words, `width` a row) into the canvas.
+  tamoril_web_present__deps: ['$TW'],
+  tamoril_web_present: function(fb, width, left, top, right, bottom) {
+    if (!TW.ctx) return;
+    var w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) return;
+    var image = TW.ctx.createImageData(w, h);
+    var dst = new Uint32Array(image.data.buffer);  // RGBA bytes: 0xAABBGGRR words
+    var heap = HEAPU32;
+    var o = 0;
+    for (var y = top; y < bottom; ++y) {
+      var p = (fb >> 2) + y * width + left;
+      for (var x = 0; x < w; ++x) {
+        var v = heap[p++];
+        dst[o++] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+      }
+    }
+    TW.ctx.putImageData(image, left, top);
+  },
+
+  tamoril_web_time_of_day: function() {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+  },
+
+  tamoril_web_sound_allowed__deps: ['$TW'],
+  tamoril_web_sound_allowed: function() {
+    return TW.gesture && !TW.muted ? 1 : 0;
+  },
+
+  // The page's mute switch: Module.tamorilSetMuted(true or false).
+  tamoril_web_bind_mute__deps: ['$TW'],
+  tamoril_web_bind_mute: function() {
+    TW.muted = !!Module['tamorilMuted'];
+    Module['tamorilSetMuted'] = function(muted) {
+      TW.muted = !!muted;
+      Module['_tamoril_web_mute_changed'](TW.muted ? 1 : 0);
+    };
+  },
+
+  // The test-only deck: the query parameter `deck`, copied as text into `out`
+  // (at most `size` bytes with its end). Returns its length, or -1 without it.
+  tamoril_web_deck_parameter: function(out, size) {
+    var value = null;
+    try {
+      value = new URLSearchParams(window.location.search).get('deck');
+    } catch (e) {
+      value = null;
+    }
+    if (value === null) return -1;
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+  },
+
+  tamoril_web_show_error: function(line) {
+    var text = UTF8ToString(line);
+    if (Module['tamorilShowError']) Module['tamorilShowError'](text);
+    else console.error(text);
+  },
+});
