@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the game for the browser:
+#
+#   bash scripts/build-web.sh [--spin-wait]
+#
+# and leaves the page in dist/web: index.html, tamoril.js and tamoril.wasm,
+# nothing else (the store of pictures and clips is inside tamoril.wasm, the
+# icon inside index.html). Any static web server can serve that folder as it
+# is; scripts/serve-web.sh serves it here.
+#
+# Installs what it needs first (Debian 12, as root): Debian's emscripten, and
+# SDL2 and libjpeg-turbo built for the browser from Debian's source packages
+# by scripts/deps/build-dep.sh, cached in ~/.cache/tamoril/deps/web. The store
+# is made by mkstore built for this machine (build-web-host/).
+#
+# --spin-wait builds the same page with the polling wait instead of the
+# blocking one into dist/web-spin, only to compare their cost (bench/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+
+variant=web
+cmake_extra=()
+case "${1-}" in
+  "") ;;
+  --spin-wait) variant=web-spin; cmake_extra=(-DTAMORIL_SPIN_WAIT=ON) ;;
+  *) echo "usage: $0 [--spin-wait]" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh
+scripts/install-web-deps.sh
+
+# Debian's emscripten wants Debian's python and finds node's acorn there.
+export EMSDK_PYTHON=/usr/bin/python3
+export NODE_PATH=/usr/share/nodejs
+
+sdl_prefix=$(bash scripts/deps/build-dep.sh web sdl2 | tail -n 1)
+jpeg_prefix=$(bash scripts/deps/build-dep.sh web libjpeg-turbo | tail -n 1)
+
+echo "== web: mkstore for this machine (build-web-host)"
+cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF >/dev/null
+cmake --build build-web-host -j2 --target mkstore
+
+build=build-$variant
+echo "== web: the program ($build)"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web.cmake" \
+  -DTAMORIL_DEPS_PREFIXES="$sdl_prefix;$jpeg_prefix" \
+  -DTAMORIL_HOST_MKSTORE="$root/build-web-host/tools/mkstore/mkstore" \
+  -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF "${cmake_extra[@]}" >/dev/null
+cmake --build "$build" -j2 --target tamoril
+
+dist=dist/$variant
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$build/app/tamoril.js" "$build/app/tamoril.wasm" "$dist/"
+icon=$(base64 -w0 assets/generated/tamoril.ico)
+sed "s|@TAMORIL_ICON_BASE64@|$icon|" web/index.html >"$dist/index.html"
+
+echo "== web: $dist ready in $((SECONDS - start)) s"
+for f in index.html tamoril.js tamoril.wasm; do
+  printf '   %-13s %9d bytes, %9d gzip-compressed\n' "$f" "$(stat -c %s "$dist/$f")" "$(gzip -9c "$dist/$f" | wc -c)"
+done
