@@ -39,8 +39,13 @@ sdl_prefix=$(bash scripts/deps/build-dep.sh web sdl2 | tail -n 1)
 jpeg_prefix=$(bash scripts/deps/build-dep.sh web libjpeg-turbo | tail -n 1)
 
 echo "== web: mkstore for this machine (build-web-host)"
-cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF >/dev/null
-cmake --build build-web-host -j2 --target mkstore
+log=build-web-host.log
+if ! { cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_TESTS=OFF &&
+       cmake --build build-web-host -j2 --target mkstore; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "build-web: building mkstore failed (the whole log: $log)" >&2
+  exit 1
+fi
 
 build=build-$variant
 echo "== web: the program ($build)"
