@@ -8,33 +8,39 @@
 
 #if defined(__wasm__)
 // WebAssembly objects: a data symbol carries its size, and the section syntax
-// differs; the length is kept in a word of its own.
-asm(".section .rodata.tamoril_store,\"\",@\n"
-    ".globl tamoril_store_begin\n"
-    ".type tamoril_store_begin,@object\n"
-    ".p2align 4\n"
-    "tamoril_store_begin:\n"
-    ".incbin \"" TAMORIL_STORE_FILE "\"\n"
-    ".Ltamoril_store_end:\n"
-    ".byte 0\n"
-    ".size tamoril_store_begin, .Ltamoril_store_end - tamoril_store_begin + 1\n"
-    ".section .rodata.tamoril_store_size,\"\",@\n"
-    ".globl tamoril_store_length\n"
-    ".type tamoril_store_length,@object\n"
-    ".p2align 2\n"
-    "tamoril_store_length:\n"
-    ".int32 .Ltamoril_store_end - tamoril_store_begin\n"
-    ".size tamoril_store_length, 4\n");
+// differs; each store's length is kept in a word of its own.
+#define TAMORIL_WASM_BLOB(name, file)                                   \
+  asm(".section .rodata." #name ",\"\",@\n"                            \
+      ".globl " #name "_begin\n"                                        \
+      ".type " #name "_begin,@object\n"                                 \
+      ".p2align 4\n" #name "_begin:\n"                                  \
+      ".incbin \"" file "\"\n"                                          \
+      ".L" #name "_end:\n"                                              \
+      ".byte 0\n"                                                       \
+      ".size " #name "_begin, .L" #name "_end - " #name "_begin + 1\n"   \
+      ".section .rodata." #name "_length,\"\",@\n"                     \
+      ".globl " #name "_length\n"                                       \
+      ".type " #name "_length,@object\n"                                \
+      ".p2align 2\n" #name "_length:\n"                                 \
+      ".int32 .L" #name "_end - " #name "_begin\n"                       \
+      ".size " #name "_length, 4\n")
+TAMORIL_WASM_BLOB(tamoril_store, TAMORIL_STORE_FILE);
+TAMORIL_WASM_BLOB(tamoril_english, TAMORIL_ENGLISH_STORE_FILE);
 
 extern "C" {
 extern const std::uint8_t tamoril_store_begin[];
 extern const std::uint32_t tamoril_store_length;
+extern const std::uint8_t tamoril_english_begin[];
+extern const std::uint32_t tamoril_english_length;
 }
 
 namespace tamoril {
 
 const std::uint8_t* StoreData() { return tamoril_store_begin; }
 std::size_t StoreSize() { return tamoril_store_length; }
+
+const std::uint8_t* EnglishPicturesData() { return tamoril_english_begin; }
+std::size_t EnglishPicturesSize() { return tamoril_english_length; }
 
 }  // namespace tamoril
 #else
