@@ -7,6 +7,9 @@
 // by commas) replaces the first shuffle with that deck, as tamoril-replay's
 // --deck does: the random generator is neither reseeded nor drawn from. Without
 // the parameter the game is untouched.
+//
+// The pictures' lettering follows the parameter `lang` (ja or en) when given,
+// else the browser's language, as the desktop's --lang and locale do.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -17,6 +20,7 @@
 
 #include "assets/store_data.h"
 #include "game/Unit1.h"
+#include "platform/language.h"
 #include "platform/web_backend.h"
 
 namespace {
@@ -42,8 +46,13 @@ class PageForm : public TForm1 {
 }  // namespace
 
 int main() {
+  std::optional<plat::Language> lang_option;
   try {
     g_first_deck = plat::WebBackend::TestDeck();
+    if (const auto code = plat::WebBackend::QueryParameter("lang")) {
+      lang_option = plat::ParseLanguage(*code);
+      if (!lang_option) throw std::invalid_argument("the language '" + *code + "' is not ja or en");
+    }
   } catch (const std::invalid_argument& e) {
     plat::WebBackend::ShowError(std::string("Tamoril: ") + e.what());
     return 2;
@@ -55,7 +64,13 @@ int main() {
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
   app.Title = "Tamoril";
   try {
-    app.CreateForm<PageForm>(tamoril::StoreData(), tamoril::StoreSize());
+    // English replaces the pictures that carry words; the rest is shared.
+    const plat::Language system = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
+    if (plat::ChooseLanguage(lang_option, system) == plat::Language::English)
+      app.CreateForm<PageForm>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+                               tamoril::EnglishPicturesSize());
+    else
+      app.CreateForm<PageForm>(tamoril::StoreData(), tamoril::StoreSize());
   } catch (const std::exception& e) {
     plat::WebBackend::ShowError(std::string("Tamoril: the stored window description is damaged: ") + e.what());
     return 1;

@@ -18,7 +18,8 @@ void tamoril_web_present(const std::uint32_t* fb, int width, int left, int top, 
 int tamoril_web_time_of_day();
 int tamoril_web_sound_allowed();
 void tamoril_web_bind_mute();
-int tamoril_web_deck_parameter(char* out, int size);
+int tamoril_web_query_parameter(const char* name, char* out, int size);
+void tamoril_web_language(char* out, int size);
 void tamoril_web_show_error(const char* line);
 }
 
@@ -126,14 +127,26 @@ void WebBackend::MuteChanged(bool muted) {
   if (muted && audio_) audio_->Play(nullptr, 0);
 }
 
-std::optional<std::vector<std::int32_t>> WebBackend::TestDeck() {
+std::optional<std::string> WebBackend::QueryParameter(const std::string& name) {
   char text[1024];
-  const int length = tamoril_web_deck_parameter(text, int(sizeof text));
+  const int length = tamoril_web_query_parameter(name.c_str(), text, int(sizeof text));
   if (length < 0) return std::nullopt;
-  if (length >= int(sizeof text)) throw std::invalid_argument("the deck parameter is too long");
+  if (length >= int(sizeof text)) throw std::invalid_argument("the " + name + " parameter is too long");
+  return std::string(text, std::size_t(length));
+}
+
+std::string WebBackend::BrowserLanguage() {
+  char text[64];
+  tamoril_web_language(text, int(sizeof text));
+  return text;
+}
+
+std::optional<std::vector<std::int32_t>> WebBackend::TestDeck() {
+  const std::optional<std::string> parameter = QueryParameter("deck");
+  if (!parameter) return std::nullopt;
+  const std::string& list = *parameter;
   std::vector<std::int32_t> deck;
   bool seen[52] = {};
-  const std::string list(text, std::size_t(length));
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = list.find(',', start);

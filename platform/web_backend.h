@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -42,6 +43,12 @@ class WebBackend : public Backend {
 
   // The page switched its mute on or off: a clip that sounds stops at once.
   void MuteChanged(bool muted);
+
+  // The page address's query parameter `name`, or nothing without it. Throws
+  // std::invalid_argument when it is too long to be meant.
+  static std::optional<std::string> QueryParameter(const std::string& name);
+  // The browser's preferred language tag ("ja", "en-GB", ...), or "".
+  static std::string BrowserLanguage();
 
   // The deck that the page's test-only parameter `deck` gives (52 card codes
   // separated by commas), or nothing without the parameter. Throws

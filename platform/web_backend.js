@@ -131,18 +131,24 @@ mergeInto(LibraryManager.library, {
     };
   },
 
-  // The test-only deck: the query parameter `deck`, copied as text into `out`
-  // (at most `size` bytes with its end). Returns its length, or -1 without it.
-  tamoril_web_deck_parameter: function(out, size) {
+  // The page address's query parameter `name`, copied as text into `out` (at
+  // most `size` bytes with its end). Returns its length, or -1 without it.
+  tamoril_web_query_parameter: function(name, out, size) {
     var value = null;
     try {
-      value = new URLSearchParams(window.location.search).get('deck');
+      value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
     } catch (e) {
       value = null;
     }
     if (value === null) return -1;
     stringToUTF8(value, out, size);
     return lengthBytesUTF8(value);
+  },
+
+  // The browser's language tag ("ja", "en-GB", ...) into `out`.
+  tamoril_web_language: function(out, size) {
+    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    stringToUTF8(tag, out, size);
   },
 
   tamoril_web_show_error: function(line) {
