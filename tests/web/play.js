@@ -4,12 +4,13 @@
 // canvas, pixel for pixel against the game's own pictures:
 //
 //   the page (title, favicon, no scroll bars, picture at a whole scale, mute
-//   switch outside it) -> the title picture -> a click deals the given deck ->
-//   mark two cards, exchange -> showdown -> the result screen shows both hands
-//   as the card strip's frames for that deck -> the mute switch (M key) is
-//   remembered -> a reload comes back to the title -> a switch to another tab
-//   and back, and the game goes on -> a deck parameter that is no deck shows
-//   one line instead of the game, and so does a browser without WebAssembly ->
+//   switch outside it) -> the title picture (the Japanese edition, lang=ja) ->
+//   a click deals the given deck -> mark two cards, exchange -> showdown -> the
+//   result screen shows both hands as the card strip's frames for that deck ->
+//   the mute switch (M key) is remembered -> a reload comes back to the title
+//   -> a switch to another tab and back, and the game goes on -> a browser in
+//   English gets the English pictures -> a deck parameter that is no deck, and
+//   a browser without WebAssembly, each show one line instead of the game ->
 //   no error in the console at any time.
 //
 // The page is served from dist/web on 127.0.0.1 only, by this script.
@@ -272,7 +273,7 @@ async function main() {
   watch(page, 'game');
   try {
     say('the page loads: title, icon, whole scale, no scroll bars');
-    await page.goto(`${url}?deck=${DECK.join(',')}`, {waitUntil: 'load'});
+    await page.goto(`${url}?lang=ja&deck=${DECK.join(',')}`, {waitUntil: 'load'});
     await titleShown(page);
     const look = await page.evaluate(() => {
       const c = document.getElementById('game').getBoundingClientRect();
@@ -359,6 +360,17 @@ async function main() {
       await page.screenshot({path: path.join(options.shots, 'betting.png')});
     }
     await sleep(500);
+
+    say('the English edition: the browser\'s language decides (Chromium here: English)');
+    const english = await browser.newPage();
+    watch(english, 'English');
+    const language = await english.evaluate(() => navigator.language);
+    await english.goto(/^ja\b/i.test(language) ? `${url}?lang=en` : url, {waitUntil: 'load'});
+    await titleShown(english);
+    await clickGame(english, 300, 150);
+    await waitFor(english, 'the English keep-all button after the deal', (s) =>
+      showsFrame(s, button(0).x, button(0).y, L.kButtonSize, L.kButtonSize, 'en/button.bmp', NO_EXCHANGE));
+    await english.close();
 
     say('a deck parameter that is no deck: one line says so, and no game starts');
     const bad = await browser.newPage();
