@@ -1,6 +1,8 @@
 """Draws docs/contact-sheet.png: every frame of every image strip in
-assets/generated, enlarged 2x and labelled, the two end pictures at 1x and
-the program icon, for reviewing the art at a glance.
+assets/generated, enlarged 2x and labelled, each strip of the English edition
+(assets/generated/en) right below its Japanese one, the end pictures at 1x with
+the two editions side by side, and the program icon, for reviewing the art at
+a glance.
 
 Run from anywhere with Debian's python: /usr/bin/python3 tools/assets/contact_sheet.py
 Strips or pictures that are not there yet are left out.
@@ -48,9 +50,10 @@ def load_strip(path):
     return img
 
 
-def strip_block(name, count, fw):
-    """An image of one strip's frames, 2x, wrapped to the sheet's width."""
-    path = os.path.join(GEN, name + ".bmp")
+def strip_block(name, count, fw, edition=""):
+    """An image of one strip's frames, 2x, wrapped to the sheet's width.
+    `edition` is the folder of another edition's strips ("en/")."""
+    path = os.path.join(GEN, edition + name + ".bmp")
     if not os.path.exists(path):
         return None
     img = load_strip(path)
@@ -64,8 +67,9 @@ def strip_block(name, count, fw):
     label_h = 26
     block = Image.new("RGB", (SHEET_W, label_h + rows * ch + GAP), PAPER)
     d = ImageDraw.Draw(block)
-    d.text((MARGIN, 4), "%s  (%d x %d, %d frame%s%s)" % (
-        name, fw, fh, count, "s" if count != 1 else "", ", 1x" if scale == 1 else ""),
+    d.text((MARGIN, 4), "%s%s  (%d x %d, %d frame%s%s)" % (
+        name, ", English edition" if edition else "", fw, fh, count, "s" if count != 1 else "",
+        ", 1x" if scale == 1 else ""),
         font=font(15), fill=INK)
     for i in range(count):
         frame = img.crop((i * fw, 0, (i + 1) * fw, fh))
@@ -80,23 +84,31 @@ def strip_block(name, count, fw):
 
 
 def pictures_block():
-    pics = [p for p in ("Image1.jpg", "Image2.jpg") if os.path.exists(os.path.join(GEN, p))]
+    rows = []
+    for p in ("Image1.jpg", "Image2.jpg"):
+        row = [e + p for e in ("", "en/") if os.path.exists(os.path.join(GEN, e + p))]
+        if row:
+            rows.append(row)
     icon = os.path.join(GEN, "tamoril.ico")
     icons = [os.path.join(GEN, "icons", "tamoril-%d.png" % s) for s in (32, 48, 64, 128, 256)]
     icons = [p for p in icons if os.path.exists(p)]
-    if not pics and not os.path.exists(icon) and not icons:
+    if not rows and not os.path.exists(icon) and not icons:
         return None
-    block = Image.new("RGB", (SHEET_W, 26 + 453 + 2 * GAP + 300), PAPER)
+    row_h = 453 + 3 * GAP
+    block = Image.new("RGB", (SHEET_W, 26 + max(len(rows), 1) * row_h + 300), PAPER)
     d = ImageDraw.Draw(block)
-    d.text((MARGIN, 4), "end pictures (1x): " + ", ".join(pics), font=font(15), fill=INK)
-    x = MARGIN
-    for p in pics:
-        img = Image.open(os.path.join(GEN, p)).convert("RGB")
-        d.rectangle((x - GAP, 26 - GAP, x + img.width + GAP - 1, 26 + img.height + GAP - 1),
-                    fill=SEP)
-        block.paste(img, (x, 26))
-        x += img.width + 3 * GAP
-    y = 26 + 453 + 3 * GAP
+    d.text((MARGIN, 4), "end pictures (1x), Japanese and English editions: " +
+           ", ".join(p for row in rows for p in row), font=font(15), fill=INK)
+    for r, row in enumerate(rows):
+        x = MARGIN
+        y = 26 + r * row_h
+        for p in row:
+            img = Image.open(os.path.join(GEN, p)).convert("RGB")
+            d.rectangle((x - GAP, y - GAP, x + img.width + GAP - 1, y + img.height + GAP - 1),
+                        fill=SEP)
+            block.paste(img, (x, y))
+            x += img.width + 3 * GAP
+    y = 26 + max(len(rows), 1) * row_h
     d.text((MARGIN, y), "icon: tamoril.ico 32x32 enlarged 4x, then the launcher PNGs at 1x",
            font=font(15), fill=INK)
     y += 24
@@ -113,7 +125,10 @@ def pictures_block():
 
 
 def main():
-    blocks = [b for b in (strip_block(*s) for s in STRIPS) if b is not None]
+    blocks = []
+    for s in STRIPS:
+        blocks += [strip_block(*s), strip_block(*s, edition="en/")]
+    blocks = [b for b in blocks if b is not None]
     pics = pictures_block()
     if pics is not None:
         blocks.append(pics)
