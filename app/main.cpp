@@ -18,13 +18,14 @@
 
 namespace {
 
-const char kUsage[] = "usage: tamoril [--scale N] [--mute] [--lang ja|en] [--help] [--version]";
+const char kUsage[] = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--help] [--version]";
 
 void PrintHelp() {
   std::printf(
       "%s\n\n"
       "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
-      "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp\n"
+      "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp;\n"
+      "              auto (the default) follows the desktop's scale as far as the screen allows\n"
       "  --mute      play no sound\n"
       "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
       "              (English); without it, Japanese on a Japanese system, else English\n"
@@ -69,13 +70,17 @@ int main(int argc, char** argv) {
     } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
       std::string v;
       if (a == "--scale") {
-        if (i + 1 >= argc) UsageError("--scale needs a number from 1 to 4");
+        if (i + 1 >= argc) UsageError("--scale needs auto or a number from 1 to 4");
         v = argv[++i];
       } else {
         v = a.substr(8);
       }
-      if (v.size() != 1 || v[0] < '1' || v[0] > '4') UsageError("scale '" + v + "' is not a number from 1 to 4");
-      options.scale = v[0] - '0';
+      if (v == "auto") {
+        options.scale = plat::kAutoScale;
+      } else {
+        if (v.size() != 1 || v[0] < '1' || v[0] > '4') UsageError("scale '" + v + "' is not auto or a number from 1 to 4");
+        options.scale = v[0] - '0';
+      }
     } else if (a == "--lang" || a.rfind("--lang=", 0) == 0) {
       std::string v;
       if (a == "--lang") {
@@ -109,7 +114,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tamoril: the stored window description is damaged: %s\n", e.what());
     return 1;
   }
-  if (!app.Run()) return 1;
+  // A scale that cannot fit is refused like any other bad option.
+  if (!app.Run()) return backend.ScaleRefused() ? 2 : 1;
   app.DestroyForm();
-  return 0;
+  return backend.WindowLost() ? 1 : 0;
 }

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/sdl_audio.h"
 #include "platform/sdl_icon.h"
+#include "platform/sdl_x11.h"
+#include "platform/window_place.h"
 
 namespace plat {
 
@@ -21,11 +25,15 @@ struct SdlBackend::Impl {
   std::unique_ptr<SdlAudio> audio;
   bool video = false;
   int width = 0, height = 0;  // the game's picture, in game pixels
+  int scale = 1;              // the scale the window was opened at
   std::uint32_t border = 0;   // the window colour as a framebuffer word
   // The window surface the last present drew on. SDL replaces it when the
   // window changes size; a new one is cleared to the window colour first.
   SDL_Surface* surface = nullptr;
   int surface_w = 0, surface_h = 0;
+  bool closed = false;         // a close was asked for: nothing more is shown or played
+  bool lost = false;           // the window was destroyed from outside
+  bool scale_refused = false;  // OpenWindow refused the requested scale
 };
 
 namespace {
@@ -48,6 +56,37 @@ SdlBackend::~SdlBackend() {
   impl_->audio.reset();
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->video) SDL_Quit();
+}
+
+bool SdlBackend::ScaleRefused() const { return impl_->scale_refused; }
+bool SdlBackend::WindowLost() const { return impl_->lost; }
+int SdlBackend::Scale() const { return impl_->scale; }
+
+namespace {
+
+
+// The desktop's own scale: what it announces to toolkits (GDK_SCALE, a whole
+// number; on X11 the Xft.dpi resource over 96). The display's physical density
+// is not used: monitors often misreport their size, and a wrong guess would
+// open a window too large to use.
+double DesktopFactor(SDL_Window* window) {
+  if (const char* g = std::getenv("GDK_SCALE")) {
+    const int n = std::atoi(g);
+    if (n >= 1 && n <= 8) return n;
+  }
+  if (const double dpi = X11AnnouncedDpi(window); dpi > 0) return dpi / 96.0;
+  return 1.0;
+}
+
+}  // namespace
+
+void SdlBackend::CloseNow() {
+  if (impl_->closed) return;
+  impl_->closed = true;
+  // The player asked to go: the picture and the sound go at once. The game
+  // may still finish its tick, drawing and playing into nothing.
+  if (impl_->audio) impl_->audio->Close();
+  if (impl_->window && !impl_->lost) SDL_HideWindow(impl_->window);
 }
 
 namespace {
@@ -86,6 +125,7 @@ bool SdlBackend::Init() {
   // about 100 MB and a full-window render on every present. A hint, so the
   // player's environment can still say otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  X11CatchErrors();
   int video;
   {
     QuietStderr quiet;
@@ -126,17 +166,47 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
   impl_->border = ToPixel(spec.color);
-  // Not resizable: a fixed client area with no maximise; minimising works.
-  impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width * options_.scale,
-                                   spec.client_height * options_.scale, SDL_WINDOW_SHOWN);
+  // Opened hidden first: the desktop's scale is read through the window's
+  // connection, and the size and place follow from it.
+  impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width,
+                                   spec.client_height, SDL_WINDOW_HIDDEN);
   if (!impl_->window) {
     std::fprintf(stderr, "tamoril: cannot open the window (%s)\n", SDL_GetError());
     return false;
   }
+  // The display that holds the stored position, and what of it is free.
+  const SDL_Point stored{spec.left, spec.top};
+  int display = SDL_GetPointDisplayIndex(&stored);
+  if (display < 0) display = 0;
+  SDL_Rect bounds{0, 0, 0, 0}, usable{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 1 << 15, 1 << 15};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
+  WindowPlacement place =
+      PlaceWindow(options_.scale, spec.client_width, spec.client_height, spec.left, spec.top,
+                  {bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h},
+                  DesktopFactor(impl_->window));
+  if (!options_.fit_screen) place = {false, options_.scale == kAutoScale ? 1 : options_.scale, spec.left, spec.top, 1};
+  if (place.refused) {
+    impl_->scale_refused = true;
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+    std::fprintf(stderr,
+                 "tamoril: at scale %d the window (%d x %d) does not fit on this %d x %d screen; "
+                 "the largest scale that fits is %d\n",
+                 options_.scale, spec.client_width * options_.scale, spec.client_height * options_.scale, bounds.w,
+                 bounds.h, place.largest_fit);
+    return false;
+  }
+  impl_->scale = place.scale;
+  // Not resizable: a fixed client area with no maximise; minimising works.
+  SDL_SetWindowSize(impl_->window, spec.client_width * place.scale, spec.client_height * place.scale);
+  SDL_SetWindowPosition(impl_->window, place.x, place.y);
   if (SDL_Surface* icon = IconSurface(spec.icon)) {
     SDL_SetWindowIcon(impl_->window, icon);
     SDL_FreeSurface(icon);
   }
+  WatchX11Window(impl_->window);
+  SDL_ShowWindow(impl_->window);
   return true;
 }
 
@@ -154,9 +224,21 @@ std::uint32_t SdlBackend::TimeOfDayMs() {
 
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
+  for (;;) {
+    const bool got = SDL_PollEvent(&ev) != 0;
+    // A window destroyed from outside: said once, then the game closes as if
+    // asked to, with nothing left to hide.
+    if (!impl_->lost && ((got && ev.type == SDL_SYSWMEVENT && X11WindowDestroyed(ev)) || X11WindowGone())) {
+      impl_->lost = true;
+      std::fprintf(stderr, "tamoril: the window was destroyed by another program; ending\n");
+      CloseNow();
+      e = {InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}};
+      return true;
+    }
+    if (!got) return false;
     switch (ev.type) {
       case SDL_QUIT:
+        CloseNow();
         e = {InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}};
         return true;
       case SDL_MOUSEBUTTONDOWN: {
@@ -168,7 +250,7 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         // (in a window larger than it) reach nobody.
         int window_w = 0, window_h = 0;
         SDL_GetWindowSize(impl_->window, &window_w, &window_h);
-        const int n = options_.scale;
+        const int n = impl_->scale;
         const Placement at = Place(window_w, window_h, impl_->width * n, impl_->height * n);
         const int x = ev.button.x - at.x, y = ev.button.y - at.y;
         if (x < 0 || y < 0 || x >= impl_->width * n || y >= impl_->height * n) break;
@@ -176,6 +258,11 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         return true;
       }
       case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+          CloseNow();
+          e = {InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}};
+          return true;
+        }
         // A new size: the next present draws the whole picture in its new place.
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->surface = nullptr;
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -188,7 +275,6 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         break;
     }
   }
-  return false;
 }
 
 bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
@@ -198,12 +284,12 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
 }
 
 void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
-  if (!impl_->window) return;
+  if (!impl_->window || impl_->closed) return;
   // Taken again at every present: after a size change SDL hands out a new
   // surface of the new size, and the old one is gone.
   SDL_Surface* surf = SDL_GetWindowSurface(impl_->window);
   if (!surf || surf->format->BytesPerPixel != 4) return;
-  const int n = options_.scale;
+  const int n = impl_->scale;
   TRect r = Intersect(dirty, {0, 0, width, height});
   const bool fresh = surf != impl_->surface || surf->w != impl_->surface_w || surf->h != impl_->surface_h;
   if (fresh) r = {0, 0, width, height};  // a new surface holds nothing yet
@@ -249,7 +335,7 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const T
 }
 
 void SdlBackend::PlaySound(const std::uint8_t* data, std::size_t size) {
-  if (impl_->audio) impl_->audio->Play(data, size);
+  if (impl_->audio && !impl_->closed) impl_->audio->Play(data, size);
 }
 
 void SdlBackend::ForgetSound(const std::uint8_t* data) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/window_place.h"
 
 namespace plat {
 
@@ -14,8 +15,14 @@ class SdlAudio;
 class SdlBackend : public Backend {
  public:
   struct Options {
-    int scale = 1;      // 1..4: each game pixel shown as scale x scale screen pixels
+    // 1..4: each game pixel shown as scale x scale screen pixels; kAutoScale:
+    // the largest whole factor of the desktop's scale that fits the screen.
+    int scale = kAutoScale;
     bool mute = false;  // no sound at all
+    // Keep the window on the screen (see window_place.h). Off: the window opens
+    // at its stored place at the asked scale whatever the screen, for tests on
+    // SDL's dummy driver, whose screen is always 1024 x 768.
+    bool fit_screen = true;
   };
   explicit SdlBackend(Options options);
   ~SdlBackend() override;
@@ -35,7 +42,18 @@ class SdlBackend : public Backend {
   void PlaySound(const std::uint8_t* data, std::size_t size) override;
   void ForgetSound(const std::uint8_t* data) override;
 
+  // After OpenWindow failed: true when it was because the asked scale cannot
+  // fit on the screen (said in one line naming the largest scale that fits).
+  bool ScaleRefused() const;
+  // True once the window was destroyed from outside rather than closed (said
+  // in one line when it happened).
+  bool WindowLost() const;
+  // The scale the window was opened at.
+  int Scale() const;
+
  private:
+  // A close was asked for: hide the window and stop the sound at once.
+  void CloseNow();
   struct Impl;
   Options options_;
   std::unique_ptr<Impl> impl_;

@@ -19,7 +19,7 @@ constexpr plat::TColor kWindowColour = 8388863;  // red 255, green 0, blue 128
 
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow {
-  explicit ScaledWindow(int scale) : backend(plat::SdlBackend::Options{scale, /*mute=*/true}) {
+  explicit ScaledWindow(int scale) : backend(plat::SdlBackend::Options{scale, /*mute=*/true, /*fit_screen=*/false}) {
     // The dummy driver even when the environment names another one.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ok = backend.Init();

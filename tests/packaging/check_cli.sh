@@ -32,6 +32,8 @@ cases='
 2|usage|--scale
 2|usage|--scale=
 2|usage|--scale=9
+2|usage|--scale Auto
+2|usage|--scale=auto2
 2|usage|--mute --mute=yes
 2|usage|--mute extra
 2|usage|--lang
@@ -45,6 +47,8 @@ cases='
 1|display|--scale=1 --mute
 1|display|--lang en
 1|display|--lang=ja --mute
+1|display|--scale auto
+1|display|--scale=auto --mute
 '
 
 echo "$cases" | while IFS='|' read -r want kind args; do
