@@ -2,7 +2,9 @@
 # Installs what is missing, builds Tamoril and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer
 # (leaks included). Then, when clang is there, fuzzes every reader of the store
-# for a bounded time (fuzz/run.sh). Exits non-zero on any failure.
+# for a bounded time (fuzz/run.sh), and, when the asset generators' packages are
+# there, makes every picture, clip and the contact sheet again and checks that
+# they are the committed bytes. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,4 +33,22 @@ if command -v clang++ >/dev/null 2>&1; then
   echo "fuzzing stage: $((SECONDS - fuzz_start)) s"
 else
   echo "clang++ is not installed: fuzzing skipped"
+fi
+
+echo "== asset generators (when their packages are installed)"
+if ! git rev-parse --git-dir >/dev/null 2>&1; then
+  echo "not a git checkout: asset generators skipped"
+elif tools/assets/install_deps.sh --check; then
+  assets_start=$SECONDS
+  tools/assets/regenerate.sh
+  git diff --exit-code --stat -- assets/generated docs
+  untracked=$(git status --porcelain --untracked-files=all -- assets/generated docs)
+  if [ -n "$untracked" ]; then
+    echo "the asset generators made files that are not committed:"
+    echo "$untracked"
+    exit 1
+  fi
+  echo "asset generators: the same bytes ($((SECONDS - assets_start)) s)"
+else
+  echo "asset generators skipped (tools/assets/install_deps.sh installs their packages)"
 fi

@@ -3,12 +3,20 @@
 # a free Japanese font, a speech synthesizer, an audio tool, JPEG and image tools,
 # and Python's imaging library for Debian's own python3. Building the game does not
 # need any of these: the generated files are committed.
+#
+# With --check it installs nothing: it exits 0 when every package is there, and
+# 1 (naming what is missing) otherwise.
 set -euo pipefail
 pkgs=(librsvg2-bin fonts-ipafont-gothic fonts-dejavu-core fonts-urw-base35 espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+if [ "${1:-}" = --check ]; then
+  [ ${#missing[@]} -eq 0 ] && exit 0
+  echo "not installed: ${missing[*]}"
+  exit 1
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -5,22 +5,9 @@ in one of three layouts: 4 or 8 bits per pixel with a palette, or 24 bits.
 The palette is written with exactly as many entries as the strip needs
 (biClrUsed), so a 4-colour card back stays a 4-colour file.
 
-Run with Debian's /usr/bin/python3 (python3-pil for the PIL helpers).
+Run with Debian's /usr/bin/python3.
 """
 import struct
-
-# The standard 16-colour palette of the old 16-colour displays, in its usual order.
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
-    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
-    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
-    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-
-WINDOW = (255, 0, 128)        # the table's colour, background of the table strips
-TITLE = (244, 160, 189)       # background of the title picture and prompts
-CRIMSON = (225, 7, 91)        # the logo letters
-FACEBOX = (255, 180, 209)     # the face box frame
 
 
 def write_bmp(path, width, height, pixels, bpp, palette=None):
@@ -73,16 +60,6 @@ def _lookup(index, c, path):
         return index[tuple(c[:3])]
     except KeyError:
         raise ValueError("%s: colour %r is not in the palette" % (path, tuple(c[:3])))
-
-
-def image_pixels(img):
-    """Flat RGB pixel list of a PIL image."""
-    return list(img.convert("RGB").getdata())
-
-
-def nearest(palette, c):
-    """The palette entry nearest to c (squared RGB distance)."""
-    return min(palette, key=lambda p: (p[0] - c[0]) ** 2 + (p[1] - c[1]) ** 2 + (p[2] - c[2]) ** 2)
 
 
 def read_bmp(path):

@@ -15,7 +15,7 @@ assets/generated:
   en/Image1.jpg, en/Image2.jpg
                  the same scenes with the English lines of lines.en.json
 
-Run from the repository root with Debian's python:
+Run with Debian's python, from anywhere:
     /usr/bin/python3 tools/assets/portraits/build.py
 Every run gives byte-identical files.
 """
@@ -29,15 +29,12 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools", "assets", "lib"))
-from bmpio import write_bmp, TITLE, CRIMSON  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from assetlib import (BLACK, CRIMSON, OUT, SRC as ASSET_SRC, SVG_NS, TITLE, WHITE, XLINK_NS,  # noqa: E402
+                      check_fonts, nearest_indices, on_white, pad_palette, render_svg)
+from bmpio import write_bmp  # noqa: E402
 
-SRC = os.path.join(ROOT, "assets", "src", "portraits")
-OUT = os.path.join(ROOT, "assets", "generated")
-
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
+SRC = os.path.join(ASSET_SRC, "portraits")
 
 # The six colours of the title picture: the title pink and five shades of the line drawing.
 START_PALETTE = [TITLE, (120, 14, 62), (206, 58, 118), (252, 214, 226), (255, 246, 249), (228, 118, 158)]
@@ -49,25 +46,8 @@ CLICK_PALETTE = [TITLE, CRIMSON, (120, 0, 44), WHITE]
 PROMPT_PLACES = [(40, 80), (500, 200)]
 PROMPT_SIZE = (123, 38)
 
-
-# The fonts the drawings use, as fontconfig patterns with the family and style
-# they must resolve to: a silent fallback would change the pictures.
-FONTS = [("IPAGothic", "IPAGothic", None), ("DejaVu Sans:bold", "DejaVu Sans", "Bold")]
-
-
-def check_fonts():
-    for pattern, family, style in FONTS:
-        got = subprocess.run(["fc-match", "-f", "%{family}|%{style}", pattern], check=True,
-                             stdout=subprocess.PIPE, text=True).stdout
-        fams, _, styles = got.partition("|")
-        if family not in fams.split(",") or (style and style not in styles.split(",")):
-            raise SystemExit("build.py: font %r not installed (fc-match gives %r); "
-                             "run tools/assets/install_deps.sh" % (pattern, got))
-
-
-SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
-ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
+ET.register_namespace("xlink", XLINK_NS)
 
 
 def with_lines(name, lines):
@@ -87,46 +67,21 @@ def with_lines(name, lines):
                 t.set(key, value)
     if used != set(lines):
         raise SystemExit("%s: no text of class %s" % (name, ", ".join(sorted(set(lines) - used))))
-    return ET.tostring(root, encoding="unicode").encode("utf-8")
+    return ET.tostring(root, encoding="unicode")
 
 
 def render(name, width, height, lines=None):
-    """Renders an SVG source (with its lines replaced, when given) to an RGB
-    numpy array of exactly width x height."""
-    args = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png"]
+    """Renders an SVG source (with its lines replaced, when given) over white to
+    an RGB numpy array of exactly width x height."""
     if lines is None:
-        png = subprocess.run(args + [os.path.join(SRC, name)], check=True, stdout=subprocess.PIPE).stdout
+        svg = open(os.path.join(SRC, name), "rb").read()
     else:
-        png = subprocess.run(args, input=with_lines(name, lines), check=True,
-                             stdout=subprocess.PIPE).stdout
-    img = Image.open(io.BytesIO(png)).convert("RGBA")
-    if img.size != (width, height):
-        raise SystemExit("%s rendered at %r, wanted %dx%d" % (name, img.size, width, height))
-    ground = Image.new("RGBA", img.size, (255, 255, 255, 255))
-    return np.array(Image.alpha_composite(ground, img).convert("RGB"))
-
-
-def to_palette(rgb, palette):
-    """Maps every pixel to the nearest palette colour; returns an array of indices."""
-    pal = np.array(palette, dtype=np.int32)
-    d = ((rgb[:, :, None, :].astype(np.int32) - pal[None, None, :, :]) ** 2).sum(axis=3)
-    return d.argmin(axis=2)
+        svg = with_lines(name, lines)
+    return on_white(render_svg(svg, width, height))
 
 
 def pixels_of(indices, palette):
     return [palette[i] for i in indices.reshape(-1).tolist()]
-
-
-def pad(palette, count):
-    """Pads a palette with unused entries (greys not in it) up to count entries."""
-    out = list(palette)
-    g = 1
-    while len(out) < count:
-        c = (g, g, g)
-        if c not in out:
-            out.append(c)
-        g += 2
-    return out
 
 
 def out(name):
@@ -149,14 +104,14 @@ def build_kao():
     white = np.all(flat == 255, axis=1).tolist()
     pixels = [WHITE if wt else p for p, wt in zip(pixels, white)]
     used = sorted(set(pixels), key=lambda c: (c != WHITE, c))
-    write_bmp(out("kao.bmp"), w, h, pixels, 8, pad(used, 256))
+    write_bmp(out("kao.bmp"), w, h, pixels, 8, pad_palette(used, 256, distinct=True))
 
 
 # ---------------------------------------------------------------- the title
 
 def build_start():
     rgb = render("start.svg", 632, 453)
-    idx = to_palette(rgb, START_PALETTE)
+    idx = nearest_indices(rgb, START_PALETTE)
     for (x, y) in PROMPT_PLACES:
         patch = idx[y:y + PROMPT_SIZE[1], x:x + PROMPT_SIZE[0]]
         if patch.any():
@@ -166,20 +121,20 @@ def build_start():
 
 def build_logo(svg, stem, width, height):
     rgb = render(svg, width, height)
-    idx = to_palette(rgb, LOGO_PALETTE)
-    write_bmp(out(stem + "a.bmp"), width, height, pixels_of(idx, LOGO_PALETTE), 4, pad(LOGO_PALETTE, 16))
+    idx = nearest_indices(rgb, LOGO_PALETTE)
+    write_bmp(out(stem + "a.bmp"), width, height, pixels_of(idx, LOGO_PALETTE), 4, pad_palette(LOGO_PALETTE, 16, distinct=True))
     mask_pal = [BLACK, WHITE]
     mask = (idx == 0).astype(np.int64)      # white where the colour part is black
-    write_bmp(out(stem + "b.bmp"), width, height, pixels_of(mask, mask_pal), 4, pad(mask_pal, 16))
+    write_bmp(out(stem + "b.bmp"), width, height, pixels_of(mask, mask_pal), 4, pad_palette(mask_pal, 16, distinct=True))
 
 
 def build_click():
     w, h = 2 * PROMPT_SIZE[0], PROMPT_SIZE[1]
     rgb = render("click.svg", w, h)
-    idx = to_palette(rgb, CLICK_PALETTE)
-    pal = pad(CLICK_PALETTE, 6)
+    idx = nearest_indices(rgb, CLICK_PALETTE)
+    pal = pad_palette(CLICK_PALETTE, 6, distinct=True)
     write_bmp(out("clickA.bmp"), w, h, pixels_of(idx, pal), 4, pal)
-    pal = pad([TITLE], 3)
+    pal = pad_palette([TITLE], 3, distinct=True)
     write_bmp(out("clickB.bmp"), w, h, [TITLE] * (w * h), 4, pal)
 
 
@@ -203,7 +158,7 @@ def build_jpeg(svg, name, quality, lines=None):
 
 
 def main():
-    check_fonts()
+    check_fonts("portraits/build.py")
     os.makedirs(OUT, exist_ok=True)
     build_kao()
     build_start()

@@ -17,9 +17,7 @@ import zlib
 
 import numpy as np
 
-from wavfile import write_wav
-
-RATE = 22050
+from wavfile import SAMPLE_RATE, write_wav
 VOICE_PEAK_DB = -1.0
 
 
@@ -92,7 +90,7 @@ def biquad(x, coeffs, block=16):
     y = np.zeros_like(x)
     x1 = x2 = y1 = y2 = 0.0
     for start in range(0, len(x), block):
-        b0, b1, b2, a1, a2 = coeffs(start / RATE)
+        b0, b1, b2, a1, a2 = coeffs(start / SAMPLE_RATE)
         for i in range(start, min(start + block, len(x))):
             xi = x[i]
             yi = b0 * xi + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
@@ -103,8 +101,8 @@ def biquad(x, coeffs, block=16):
 
 def rbj(kind, freq, q):
     """Audio EQ cookbook biquad coefficients, normalised by a0."""
-    freq = min(freq, RATE * 0.45)
-    w = 2 * np.pi * freq / RATE
+    freq = min(freq, SAMPLE_RATE * 0.45)
+    w = 2 * np.pi * freq / SAMPLE_RATE
     cw, sw = np.cos(w), np.sin(w)
     alpha = sw / (2 * q)
     if kind == "lowpass":
@@ -126,7 +124,7 @@ def fit_length(x, n, fade=0.012):
     """Cuts or pads x to exactly n samples; a cut end is faded out."""
     if len(x) >= n:
         x = x[:n].copy()
-        k = min(n, int(fade * RATE))
+        k = min(n, int(fade * SAMPLE_RATE))
         x[n - k:] *= np.linspace(1.0, 0.0, k) ** 2
         return x
     return np.concatenate([x, np.zeros(n - len(x))])
@@ -136,13 +134,13 @@ def trim(x, floor_db=-42.0, lead=0.004, tail=0.012):
     """Removes the silence before and after the sound: everything quieter than
     floor_db below the peak, keeping a few milliseconds of margin."""
     env = np.abs(x)
-    w = int(0.005 * RATE)
+    w = int(0.005 * SAMPLE_RATE)
     env = np.convolve(env, np.ones(w) / w, mode="same")
     loud = np.nonzero(env > np.max(env) * db(floor_db))[0]
     if len(loud) == 0:
         return x
-    a = max(0, loud[0] - int(lead * RATE))
-    b = min(len(x), loud[-1] + int(tail * RATE))
+    a = max(0, loud[0] - int(lead * SAMPLE_RATE))
+    b = min(len(x), loud[-1] + int(tail * SAMPLE_RATE))
     return x[a:b]
 
 
@@ -150,17 +148,17 @@ def stop_short(x, floor_db=-20.0, keep=0.008):
     """A line ending in a small tsu ends in a glottal stop: the voice stops
     dead. espeak-ng instead lets a faint breath trail on after it, which the
     compression would lift into a stray syllable; this cuts it off."""
-    w = int(0.005 * RATE)
+    w = int(0.005 * SAMPLE_RATE)
     env = np.sqrt(np.convolve(x * x, np.ones(w) / w, mode="same"))
     loud = np.nonzero(env > np.max(env) * db(floor_db))[0]
-    return x[:min(len(x), loud[-1] + int(keep * RATE))]
+    return x[:min(len(x), loud[-1] + int(keep * SAMPLE_RATE))]
 
 
 def fades(x, fade_in=0.003, fade_out=0.015):
     x = x.copy()
-    k = min(len(x), int(fade_in * RATE))
+    k = min(len(x), int(fade_in * SAMPLE_RATE))
     x[:k] *= np.linspace(0.0, 1.0, k)
-    k = min(len(x), int(fade_out * RATE))
+    k = min(len(x), int(fade_out * SAMPLE_RATE))
     x[len(x) - k:] *= np.linspace(1.0, 0.0, k) ** 2
     return x
 
@@ -168,16 +166,16 @@ def fades(x, fade_in=0.003, fade_out=0.015):
 # ---------------------------------------------------------------- voice
 
 def sox(tmp, x_or_file, effects):
-    """Runs sox without dither and returns the result as floats at RATE."""
+    """Runs sox without dither and returns the result as floats at SAMPLE_RATE."""
     out = os.path.join(tmp, "out.f32")
     if isinstance(x_or_file, str):
         inp = [x_or_file]
     else:
         inp_path = os.path.join(tmp, "in.f32")
         x_or_file.astype("<f4").tofile(inp_path)
-        inp = ["-t", "f32", "-r", str(RATE), "-c", "1", inp_path]
+        inp = ["-t", "f32", "-r", str(SAMPLE_RATE), "-c", "1", inp_path]
     subprocess.run(["sox", "-R", "-V1"] + inp +
-                   ["-t", "f32", "-r", str(RATE), "-c", "1", out] + effects, check=True)
+                   ["-t", "f32", "-r", str(SAMPLE_RATE), "-c", "1", out] + effects, check=True)
     return np.fromfile(out, dtype="<f4").astype(np.float64)
 
 
@@ -188,7 +186,7 @@ def speak(tmp, v, wpm):
     subprocess.run(["espeak-ng", "-m", "-z", "-v", "ja+" + v["variant"], "-p", str(v["pitch"]),
                     "-s", str(wpm), "-w", wav, ssml], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    x = sox(tmp, wav, ["highpass", "140", "speed", "%.4f" % v["speed"], "rate", "-v", str(RATE),
+    x = sox(tmp, wav, ["highpass", "140", "speed", "%.4f" % v["speed"], "rate", "-v", str(SAMPLE_RATE),
                        "equalizer", "2600", "1.0q", "2.5", "treble", "-2", "7000",
                        "lowpass", "9000", "gain", "-n", "-6"])
     if v["text"].rstrip("！？").endswith("っ"):
@@ -205,7 +203,7 @@ def wobble(x, seed, rate=5.5, depth=0.009, wander=0.006):
     vibrato (about 15 cents) and a slow wander, like a living voice."""
     rng = np.random.RandomState(seed)
     n = len(x)
-    t = np.arange(n) / RATE
+    t = np.arange(n) / SAMPLE_RATE
     drift = np.convolve(rng.standard_normal(n + 4000), np.hanning(4001), mode="valid")[:n]
     drift /= np.max(np.abs(drift))
     speed = 1 + depth * np.sin(2 * np.pi * rate * t + rng.uniform(0, 2 * np.pi)) + wander * drift
@@ -218,8 +216,8 @@ def bend(tmp, x, glides, pad=0.05):
     """Glides the pitch of the line (formants move with it, which suits a
     cartoon voice). The line is padded with silence so that the effect's
     start-up does not touch it, and trimmed again afterwards."""
-    length = len(x) / RATE
-    k = int(pad * RATE)
+    length = len(x) / SAMPLE_RATE
+    k = int(pad * SAMPLE_RATE)
     x = np.concatenate([np.zeros(k), x, np.zeros(k)])
     args, at = ["bend", "-f", "50", "-o", "16"], pad
     for a, b, cents in glides:
@@ -262,7 +260,7 @@ def voice(tmp, v, n):
 # ---------------------------------------------------------------- effects
 
 def swish(rng, length, f0, f1, q):
-    m = int(length * RATE)
+    m = int(length * SAMPLE_RATE)
     noise = rng.standard_normal(m)
     t = np.arange(m) / m
     # The air rushes in, swells as the card flies and stops as it lands.
@@ -280,10 +278,10 @@ def haifu(cfg, n):
         s = swish(rng, length, f0, f1, q)
         s = s / np.max(np.abs(s)) * db(level)
         # The slap of the card landing: a short, duller burst at the swish's end.
-        k = int(0.006 * RATE)
+        k = int(0.006 * SAMPLE_RATE)
         slap = biquad(rng.standard_normal(k), static("lowpass", 2400)) * np.linspace(1, 0, k) ** 2
         slap = slap / np.max(np.abs(slap)) * db(level + cfg.getfloat("slap_level"))
-        a = int(start * RATE)
+        a = int(start * SAMPLE_RATE)
         end = min(n, a + len(s))
         out[a:end] += s[:end - a]
         b = a + int(len(s) * 0.8)
@@ -292,7 +290,7 @@ def haifu(cfg, n):
 
 
 def damped_partials(rng, parts, n):
-    t = np.arange(n) / RATE
+    t = np.arange(n) / SAMPLE_RATE
     y = np.zeros(n)
     for freq, decay, level in parts:
         y += db(level) * np.exp(-t / decay) * np.sin(2 * np.pi * freq * t + rng.uniform(0, 2 * np.pi))
@@ -301,11 +299,11 @@ def damped_partials(rng, parts, n):
 
 def card_tick(rng, cfg, n):
     """One tick of a card landing: edge click, papery body, short modes."""
-    k = int(cfg.getfloat("click_length") * RATE)
+    k = int(cfg.getfloat("click_length") * SAMPLE_RATE)
     click = np.zeros(n)
     click[:k] = rng.standard_normal(k) * np.linspace(1, 0, k) ** 2
     click = biquad(click, static("highpass", cfg.getfloat("click_highpass")))
-    t = np.arange(n) / RATE
+    t = np.arange(n) / SAMPLE_RATE
     body = biquad(rng.standard_normal(n), static("bandpass", cfg.getfloat("body_centre"), cfg.getfloat("body_q")))
     body *= np.exp(-t / cfg.getfloat("body_decay"))
     body *= db(cfg.getfloat("body_level")) / np.max(np.abs(body))
@@ -316,10 +314,10 @@ def card_tick(rng, cfg, n):
 def narabi(cfg, n):
     rng = np.random.RandomState(cfg.getint("seed"))
     out = card_tick(rng, cfg, n)
-    a = int(cfg.getfloat("settle_at") * RATE)
+    a = int(cfg.getfloat("settle_at") * SAMPLE_RATE)
     settle = card_tick(rng, cfg, n - a)
     out[a:] += settle * db(cfg.getfloat("settle_level"))
-    m = min(n - 40, int(cfg.getfloat("slide_length") * RATE))
+    m = min(n - 40, int(cfg.getfloat("slide_length") * SAMPLE_RATE))
     slide = biquad(rng.standard_normal(m), static("bandpass", 3000, 0.8)) * np.hanning(m)
     out[40:40 + m] += slide * db(cfg.getfloat("slide_level")) / np.max(np.abs(slide)) * np.max(np.abs(out))
     return normalize(fades(out, 0.0, 0.012), cfg.getfloat("peak"))
@@ -344,7 +342,7 @@ def contour(points, t):
 
 def whimper(cfg, n):
     rng = np.random.RandomState(cfg.getint("seed"))
-    t = np.arange(n) / RATE
+    t = np.arange(n) / SAMPLE_RATE
     # Pitch: the contour, with a vibrato that grows in after the onset.
     f0 = contour(rows(cfg["pitch"]), t)
     vib_amount = np.clip((t - 0.08) / 0.15, 0, 1) * (0.6 + 0.4 * t / t[-1])
@@ -352,7 +350,7 @@ def whimper(cfg, n):
                np.sin(2 * np.pi * cfg.getfloat("vibrato_rate") * t))
     wander = np.convolve(rng.standard_normal(n), np.hanning(801), mode="same")
     f0 = f0 * (1 + cfg.getfloat("jitter") * wander / np.max(np.abs(wander)))
-    phase = np.cumsum(2 * np.pi * f0 / RATE)
+    phase = np.cumsum(2 * np.pi * f0 / SAMPLE_RATE)
     tone = np.zeros(n)
     rolloff = cfg.getfloat("rolloff")
     for k in range(1, cfg.getint("harmonics") + 1):
@@ -363,13 +361,13 @@ def whimper(cfg, n):
     # A little breath under the tone, and a soft "k" at the very start.
     breath = biquad(rng.standard_normal(n), lambda s: rbj("bandpass", 2 * np.interp(s, t, f0), 2.0))
     tone += breath / np.max(np.abs(breath)) * db(cfg.getfloat("breath_level")) * np.max(np.abs(tone))
-    m = int(0.018 * RATE)
+    m = int(0.018 * SAMPLE_RATE)
     onset = biquad(rng.standard_normal(m), static("highpass", 1800)) * np.linspace(1, 0, m) ** 2
     tone[:m] += onset / np.max(np.abs(onset)) * db(cfg.getfloat("onset_level")) * np.max(np.abs(tone))
     # The mouth closes to a nasal hum: a low-pass whose corner comes down.
     f_open, f_closed = cfg.getfloat("mouth_open"), cfg.getfloat("mouth_closed")
     c_from = cfg.getfloat("close_from")
-    end = n / RATE
+    end = n / SAMPLE_RATE
 
     def mouth(s):
         u = min(1.0, max(0.0, (s - c_from) / (end - c_from)))

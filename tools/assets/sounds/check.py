@@ -14,8 +14,8 @@ import sys
 
 import numpy as np
 
-from build import read_clips, RATE
-from wavfile import read_wav
+from build import read_clips
+from wavfile import SAMPLE_RATE, read_wav
 
 
 def samples_of(raw, bits):
@@ -26,17 +26,17 @@ def samples_of(raw, bits):
 
 def median_pitch(x):
     """Median fundamental of the voiced 40 ms frames, by autocorrelation."""
-    w = int(0.04 * RATE)
+    w = int(0.04 * SAMPLE_RATE)
     found = []
     for a in range(0, len(x) - w, w // 2):
         f = x[a:a + w] - np.mean(x[a:a + w])
         if np.sqrt(np.mean(f * f)) < 0.05:
             continue
         r = np.correlate(f, f, mode="full")[w - 1:]
-        lo, hi = RATE // 1500, RATE // 120
+        lo, hi = SAMPLE_RATE // 1500, SAMPLE_RATE // 120
         lag = lo + int(np.argmax(r[lo:hi]))
         if r[lag] > 0.5 * r[0]:
-            found.append(RATE / lag)
+            found.append(SAMPLE_RATE / lag)
     return float(np.median(found)) if found else 0.0
 
 
@@ -49,7 +49,7 @@ def check(clip, path):
     if tags != want_tags:
         errors.append("chunks %s" % tags)
     block = bits // 8
-    if fmt != (1, 1, RATE, RATE * block, block, bits, clip["extra"]):
+    if fmt != (1, 1, SAMPLE_RATE, SAMPLE_RATE * block, block, bits, clip["extra"]):
         errors.append("format %s" % (fmt,))
     if len(raw) != clip["samples"] * block or fact != clip["samples"]:
         errors.append("length %d bytes, fact %s" % (len(raw), fact))
@@ -60,8 +60,8 @@ def check(clip, path):
         errors.append("peak %.2f dBFS" % peak_db)
     floor = 1.5 / 128 if bits == 8 else 1.5 / 32768
     sounding = np.nonzero(np.abs(x) > floor)[0]
-    lead = sounding[0] / RATE
-    tail = (len(x) - 1 - sounding[-1]) / RATE
+    lead = sounding[0] / SAMPLE_RATE
+    tail = (len(x) - 1 - sounding[-1]) / SAMPLE_RATE
     part = x[sounding[0]:sounding[-1] + 1]
     rms_db = 10 * np.log10(np.mean(part * part))
     if rms_db < -24:
@@ -70,7 +70,7 @@ def check(clip, path):
         errors.append("silence %.3f s before, %.3f s after" % (lead, tail))
     pitch = median_pitch(x) if clip["source"] == "voice" else 0.0
     print("%-11s %6.3f s  peak %6.2f dBFS  rms %6.1f dBFS  silence %.3f/%.3f s  %s%s" % (
-        clip["name"], len(x) / RATE, peak_db, rms_db, lead, tail,
+        clip["name"], len(x) / SAMPLE_RATE, peak_db, rms_db, lead, tail,
         "pitch %4.0f Hz" % pitch if pitch else "              ",
         ("  ERROR: " + "; ".join(errors)) if errors else ""))
     return not errors

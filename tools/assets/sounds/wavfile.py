@@ -9,9 +9,13 @@ A clip is a RIFF WAVE file of mono PCM at 22,050 samples/s with, in order:
   "inst"  8 bytes, in the 16-bit clips only: unshifted note 60, fine tune 0,
           gain 0, low note 0, high note 127, low velocity 1, high velocity 127.
 """
+import os
 import struct
+import sys
 
-RATE = 22050
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from assetlib import SAMPLE_RATE  # noqa: E402
+
 INST = bytes([60, 0, 0, 0, 127, 1, 127, 0])
 
 
@@ -22,7 +26,7 @@ def chunk(tag, body):
 
 def wav_bytes(samples, bits, extra, inst=False):
     block = bits // 8
-    fmt = struct.pack("<HHIIHHH", 1, 1, RATE, RATE * block, block, bits, extra)
+    fmt = struct.pack("<HHIIHHH", 1, 1, SAMPLE_RATE, SAMPLE_RATE * block, block, bits, extra)
     body = b"WAVE" + chunk(b"fmt ", fmt) + chunk(b"fact", struct.pack("<I", len(samples) // block))
     body += chunk(b"data", samples)
     if inst:
