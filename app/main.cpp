@@ -50,6 +50,18 @@ plat::Language SystemLanguage() {
   std::exit(2);
 }
 
+// The value of option `name` when argv[i] is "NAME VALUE" (taking the next
+// argument) or "NAME=VALUE"; nothing when argv[i] is another argument.
+std::optional<std::string> OptionValue(const std::string& name, const char* needs, int argc, char** argv, int& i) {
+  const std::string a = argv[i];
+  if (a == name) {
+    if (i + 1 >= argc) UsageError(name + " needs " + needs);
+    return std::string(argv[++i]);
+  }
+  if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,30 +79,17 @@ int main(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
-    } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
-      std::string v;
-      if (a == "--scale") {
-        if (i + 1 >= argc) UsageError("--scale needs auto or a number from 1 to 4");
-        v = argv[++i];
-      } else {
-        v = a.substr(8);
-      }
-      if (v == "auto") {
+    } else if (auto v = OptionValue("--scale", "auto or a number from 1 to 4", argc, argv, i)) {
+      if (*v == "auto") {
         options.scale = plat::kAutoScale;
       } else {
-        if (v.size() != 1 || v[0] < '1' || v[0] > '4') UsageError("scale '" + v + "' is not auto or a number from 1 to 4");
-        options.scale = v[0] - '0';
+        if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '4')
+          UsageError("scale '" + *v + "' is not auto or a number from 1 to 4");
+        options.scale = (*v)[0] - '0';
       }
-    } else if (a == "--lang" || a.rfind("--lang=", 0) == 0) {
-      std::string v;
-      if (a == "--lang") {
-        if (i + 1 >= argc) UsageError("--lang needs ja or en");
-        v = argv[++i];
-      } else {
-        v = a.substr(7);
-      }
-      lang_option = plat::ParseLanguage(v);
-      if (!lang_option) UsageError("language '" + v + "' is not ja or en");
+    } else if (auto v = OptionValue("--lang", "ja or en", argc, argv, i)) {
+      lang_option = plat::ParseLanguage(*v);
+      if (!lang_option) UsageError("language '" + *v + "' is not ja or en");
     } else {
       UsageError("unknown argument '" + a + "'");
     }
