@@ -466,3 +466,63 @@ TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
     EXPECT_EQ(p->Wave().Size(), Property(*Component(s.name), "Wave.Data")->AsBytes().size()) << s.name;
   }
 }
+
+// The English edition: a second store that replaces exactly the pictures that
+// carry words, each in the format of the one it replaces, frames unchanged,
+// corners on the window colour; everything else stays the main store's.
+TEST(Catalogue, TheEnglishEditionReplacesThePicturesThatCarryWords) {
+  const StoreObject english = plat::ParseStore(tamoril::EnglishPicturesData(), tamoril::EnglishPicturesSize());
+  EXPECT_EQ(english.class_name, "TForm1");
+  EXPECT_TRUE(english.properties.empty());
+  std::vector<std::string> names;
+  for (const auto& c : english.children) names.push_back(c.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Image1", "Image2", "player", "mark", "yaku_logo", "button"}));
+
+  for (const auto& c : english.children) {
+    SCOPED_TRACE(c.name);
+    const StoreObject* ja = Component(c.name);
+    ASSERT_TRUE(ja);
+    EXPECT_EQ(c.class_name, ja->class_name);
+    if (const StoreValue* data = Property(c, "Bitmap.Data")) {
+      const Bytes& en_bmp = data->AsBytes();
+      const Bytes ja_bmp = BmpOf(*ja);
+      ASSERT_GE(en_bmp.size(), 4u + 54u);
+      for (std::size_t at : {18u, 22u}) EXPECT_EQ(I32(en_bmp, 4 + at), I32(ja_bmp, at)) << "size at " << at;
+      EXPECT_EQ(U16(en_bmp, 4 + 28), U16(ja_bmp, 28)) << "bits per pixel";
+      EXPECT_EQ(U32(en_bmp, 4 + 46), U32(ja_bmp, 46)) << "palette entries";
+    }
+  }
+
+  plat::HeadlessBackend ja_backend, en_backend;
+  plat::TApplication ja_app(ja_backend), en_app(en_backend);
+  TForm1* ja = ja_app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  TForm1* en = en_app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+                                         tamoril::EnglishPicturesSize());
+  ASSERT_TRUE(ja && en);
+  EXPECT_EQ(en->Caption, "Tamoril");
+  ASSERT_EQ(en->Components().size(), ja->Components().size());
+  for (std::size_t i = 0; i < ja->Components().size(); ++i) {
+    const plat::TComponent& a = *ja->Components()[i];
+    const plat::TComponent& b = *en->Components()[i];
+    SCOPED_TRACE(a.Name);
+    EXPECT_EQ(b.ShownFrames(), a.ShownFrames());
+    const auto* strip_a = dynamic_cast<const TBitmapList*>(&a);
+    const auto* strip_b = dynamic_cast<const TBitmapList*>(&b);
+    if (!strip_a || !strip_b) continue;
+    const bool replaced = std::find(names.begin(), names.end(), a.Name) != names.end();
+    const plat::TBitmap& pa = strip_a->Bitmap();
+    const plat::TBitmap& pb = strip_b->Bitmap();
+    bool same = true;
+    for (int y = 0; y < pa.Height() && same; ++y)
+      for (int x = 0; x < pa.Width() && same; ++x) same = pa.Pixel(x, y) == pb.Pixel(x, y);
+    EXPECT_EQ(same, !replaced) << (replaced ? "an English picture that is the Japanese one" : "a shared picture changed");
+    if (!replaced) continue;
+    for (int f = 0; f < strip_b->NumImages(); ++f) {
+      for (int x : {f * strip_b->Width(), (f + 1) * strip_b->Width() - 1}) {
+        for (int y : {0, pb.Height() - 1}) {
+          EXPECT_EQ(pb.Pixel(x, y) & 0xFFFFFF, kWindowColour) << "frame " << f;
+        }
+      }
+    }
+  }
+}
