@@ -190,7 +190,11 @@ class Writer {
     out_.push_back(0);
   }
 
-  void Signature() { out_.insert(out_.end(), {'T', 'P', 'F', '0'}); }
+  // Byte by byte: GCC 12 takes a range insert into the still empty buffer for
+  // an overflow (-Wstringop-overflow), though it is none.
+  void Signature() {
+    for (const char c : {'T', 'P', 'F', '0'}) out_.push_back(std::uint8_t(c));
+  }
 
  private:
   void Short(const std::string& s, const std::string& where) {

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tamoril and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (leaks included). Then, when clang is there, fuzzes every reader of the store
-# for a bounded time (fuzz/run.sh), and, when the asset generators' packages are
-# there, makes every picture, clip and the contact sheet again and checks that
-# they are the committed bytes. Exits non-zero on any failure.
+# (leaks included). Warnings are errors in the sanitizer build, and in the
+# normal build too when run by CI (CI=true). Then, when clang is there, fuzzes
+# every reader of the store for a bounded time (fuzz/run.sh), and, when the
+# asset generators' packages are there, makes every picture, clip and the
+# contact sheet again and checks that they are the committed bytes. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
+werror=OFF
+[ "${CI-}" = true ] && werror=ON
+
 echo "== normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_start=$SECONDS
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_WERROR=$werror
 cmake --build build -j"$jobs"
+echo "normal build: $((SECONDS - build_start)) s"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMORIL_SANITIZE=ON
+build_start=$SECONDS
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMORIL_SANITIZE=ON -DTAMORIL_WERROR=ON
 cmake --build build-sanitize -j"$jobs"
+echo "sanitizer build: $((SECONDS - build_start)) s"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 echo "== fuzzing (about 30 s for each of the five readers)"

@@ -35,7 +35,11 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-void Tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+// Byte by byte: GCC 12 takes a range insert into an empty buffer for an
+// overflow (-Wstringop-overflow).
+void Tag(Bytes& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));
+}
 
 Bytes MakeWav(const WavLayout& l) {
   const unsigned block = unsigned(l.bits / 8);
