@@ -8,7 +8,7 @@
 set -u
 
 build=$1 version=$2 bindir=$3 datadir=$4
-id=io.tamoril.Tamoril
+id=io.tamoril.tamoril
 sizes="32 48 64 128 256"
 
 for tool in desktop-file-validate appstreamcli; do
