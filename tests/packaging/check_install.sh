@@ -9,7 +9,7 @@ set -u
 
 build=$1 version=$2 bindir=$3 datadir=$4
 id=io.tamoril.tamoril
-sizes="32 48 64 128 256"
+sizes="16 24 32 48 64 128 256"
 
 for tool in desktop-file-validate appstreamcli; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -36,7 +36,8 @@ validate() {
   fi
 }
 
-if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
+# As the README installs it: stripped.
+if ! cmake --install "$build" --prefix "$prefix" --strip >"$prefix.log" 2>&1; then
   cat "$prefix.log"
   rm -f "$prefix.log"
   echo "FAIL: cmake --install did not succeed"
@@ -89,6 +90,28 @@ if [ -f "$metainfo" ]; then
     fail "the metainfo does not launch tamoril.desktop"
   newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
   [ "$newest" = "$version" ] || fail "the newest release in the metainfo is '$newest', the program is $version"
+fi
+
+# The program is installed without its debugging information.
+if [ -x "$exe" ] && command -v readelf >/dev/null 2>&1; then
+  readelf -S "$exe" | grep -q '\.debug_info' && fail "the installed program still carries debugging information"
+fi
+
+# The launcher icon has a transparent ground (the PNG's colour type 6, RGBA)
+# and the scalable one needs no font.
+for n in $sizes; do
+  png=$hicolor/${n}x${n}/apps/tamoril.png
+  [ -f "$png" ] || continue
+  [ "$(od -An -tu1 -j25 -N1 "$png" | tr -d ' ')" = 6 ] || fail "the ${n}x${n} icon has no alpha channel"
+done
+grep -q '<text' "$hicolor/scalable/apps/tamoril.svg" 2>/dev/null && fail "the scalable icon carries text, which needs a font"
+
+# The AppStream validator's pedantic notes are all taken care of.
+if [ -f "$metainfo" ] && appstreamcli validate --help 2>/dev/null | grep -q -- --pedantic; then
+  said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)
+  case $said in
+    *"P: "*|*"I: "*|*"W: "*|*"E: "*) echo "$said"; fail "appstreamcli validate --pedantic has notes on the metainfo" ;;
+  esac
 fi
 
 # The installed program runs on its own, away from the build tree.
