@@ -22,8 +22,8 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "bench: installing ${missing[*]}" >&2
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
 echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2

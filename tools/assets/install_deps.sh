@@ -8,9 +8,12 @@
 # 1 (naming what is missing) otherwise.
 set -euo pipefail
 pkgs=(librsvg2-bin fonts-ipafont-gothic fonts-dejavu-core fonts-urw-base35 espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
+# One query for all of them; a package dpkg has never heard of is not listed.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${pkgs[@]}" 2>/dev/null |
+  awk '$1 == "ii" {print $2}') || true
 missing=()
 for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 if [ "${1:-}" = --check ]; then
   [ ${#missing[@]} -eq 0 ] && exit 0
@@ -18,6 +21,7 @@ if [ "${1:-}" = --check ]; then
   exit 1
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another package manager may hold the dpkg lock: wait for it (10 minutes).
+  apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi

@@ -25,23 +25,22 @@ A second run writes byte-identical files.
 import io
 import os
 import re
-import subprocess
+import sys
 import xml.etree.ElementTree as ET
 
 import numpy as np
 from PIL import Image
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-KAO = os.path.join(ROOT, "assets", "src", "portraits", "kao.svg")
-SUITS = os.path.join(ROOT, "assets", "src", "table", "suits.svg")
-OUT = os.path.join(ROOT, "assets", "generated", "icons")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from assetlib import FACEBOX, OUT as GENERATED, ROOT, SRC, SVG_NS, WINDOW, XLINK_NS, render_svg  # noqa: E402
+
+KAO = os.path.join(SRC, "portraits", "kao.svg")
+SUITS = os.path.join(SRC, "table", "suits.svg")
+OUT = os.path.join(GENERATED, "icons")
 SHEET = os.path.join(ROOT, "docs", "icon-sheet.png")
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 SIMPLE_UP_TO = 32  # sizes up to this one get the simple drawing
-
-SVG_NS = "http://www.w3.org/2000/svg"
-XLINK_NS = "http://www.w3.org/1999/xlink"
 
 # Colours of the game's own pictures.
 OUTLINE = "#5a1838"      # the dog's outline (kao.svg)
@@ -49,8 +48,8 @@ INK = "#1e0a14"          # eyes and nose (kao.svg)
 EAR = "#f6d2dc"          # the ear's fill (kao.svg)
 BEAD = "#35d6c8"         # the turquoise bead (kao.svg)
 BEAD_RIM = "#0b6f6c"
-WINDOW = "#ff0080"       # the table and the card back's field
-BACK_BORDER = "#ffb4d1"  # the card back's light pink border (the face box pink)
+FIELD = "#%02x%02x%02x" % WINDOW          # the card back's field: the table's colour
+BACK_BORDER = "#%02x%02x%02x" % FACEBOX   # the card back's light pink border
 CARD_EDGE = "#3a1026"
 
 
@@ -84,7 +83,7 @@ def card_back():
             '<rect x="7.5" y="7.5" width="38" height="57" rx="2" fill="%s"/>'
             '<rect x="10" y="10" width="5" height="5" fill="%s"/><rect x="38" y="10" width="5" height="5" fill="%s"/>'
             '<rect x="10" y="57" width="5" height="5" fill="%s"/><rect x="38" y="57" width="5" height="5" fill="%s"/>'
-            % ((BACK_BORDER, WINDOW) + (BACK_BORDER,) * 4))
+            % ((BACK_BORDER, FIELD) + (BACK_BORDER,) * 4))
 
 
 def ace_of_spades(spade):
@@ -147,12 +146,7 @@ def simple_svg(size):
 
 
 def render(svg, size):
-    png = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-f", "png"],
-                         input=svg.encode("utf-8"), check=True, stdout=subprocess.PIPE).stdout
-    img = Image.open(io.BytesIO(png)).convert("RGBA")
-    if img.size != (size, size):
-        raise SystemExit("icon/build.py: rendered %r, wanted %d x %d" % (img.size, size, size))
-    return img
+    return Image.fromarray(render_svg(svg, size, size))
 
 
 def png_bytes(img):

@@ -1,15 +1,12 @@
-"""The program's icons: the 16-colour window icon (tamoril.ico, hand-set pixels
-of icon32.txt) and the launcher's icons in assets/generated/icons, drawn from
-icon.svg.
+"""The window icon: tamoril.ico, 32 x 32 in 16 colours, hand-set pixels of
+icon32.txt. The launcher's icons are drawn by tools/assets/icon/build.py.
 """
-import io
 import os
 import struct
 
 import numpy as np
-from PIL import Image
 
-from assetlib import OUT, STANDARD16, render_svg
+from assetlib import OUT, STANDARD16
 from strips import CYAN, K, MAGENTA, RED, TABLE_SRC, TEAL, WHITE
 
 def write_ico(path, idx):
@@ -33,23 +30,8 @@ def write_ico(path, idx):
         f.write(header + entry + image)
 
 
-def png_bytes(arr):
-    out = io.BytesIO()
-    Image.fromarray(arr).save(out, "PNG", optimize=False)
-    return out.getvalue()
-
-
 def build_icon():
-    svg = open(os.path.join(TABLE_SRC, "icon.svg"), encoding="utf-8").read()
-    os.makedirs(os.path.join(OUT, "icons"), exist_ok=True)
-    with open(os.path.join(OUT, "icons", "tamoril.svg"), "w", encoding="utf-8") as f:
-        f.write(svg)
-    for size in (48, 64, 128, 256):
-        rgba = render_svg(svg, size, size)
-        with open(os.path.join(OUT, "icons", "tamoril-%d.png" % size), "wb") as f:
-            f.write(png_bytes(rgba))
-    # the 16-colour window icon: hand-set pixels of the same drawing, so the
-    # 32-pixel image stays crisp in 16 colours
+    # hand-set pixels, so the 32-pixel image stays crisp in 16 colours
     colours = {".": WHITE, "r": RED, "m": MAGENTA, "k": K, "c": CYAN, "t": TEAL}
     rows = [l.rstrip("\n") for l in open(os.path.join(TABLE_SRC, "icon32.txt"), encoding="utf-8")
             if not l.startswith("# ")]
@@ -57,7 +39,3 @@ def build_icon():
     if idx.shape != (32, 32):
         raise ValueError("icon32.txt must be 32 x 32, not %r" % (idx.shape,))
     write_ico(os.path.join(OUT, "tamoril.ico"), idx)
-    # The launcher's 32-pixel icon is the window icon itself.
-    rgb = np.array([[STANDARD16[int(i)] for i in row] for row in idx], dtype=np.uint8)
-    with open(os.path.join(OUT, "icons", "tamoril-32.png"), "wb") as f:
-        f.write(png_bytes(rgb))
