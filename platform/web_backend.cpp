@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +19,7 @@ int tamoril_web_wait(int timeout_ms);
 void tamoril_web_present(const std::uint32_t* fb, int width, int left, int top, int right, int bottom);
 int tamoril_web_time_of_day();
 int tamoril_web_sound_allowed();
+void tamoril_web_audio_running(int on);
 void tamoril_web_bind_mute();
 int tamoril_web_query_parameter(const char* name, char* out, int size);
 void tamoril_web_language(char* out, int size);
@@ -74,6 +77,8 @@ bool WebBackend::PollEvent(InputEvent& e) {
     return false;
   }
   if (raw[0] == 1) {
+    // The canvas lost its pixels: the next present copies everything.
+    shown_.clear();
     e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, width_, height_}};
     return true;
   }
@@ -83,6 +88,20 @@ bool WebBackend::PollEvent(InputEvent& e) {
 }
 
 bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
+  // Half a second after the last clip has gone out, the audio rests.
+  if (audio_running_) {
+    const std::uint32_t now = GetTickCount();
+    if (audio_->QueuedBytes() > 0) {
+      silent_since_.reset();
+    } else if (!silent_since_) {
+      silent_since_ = now;
+    } else if (now - *silent_since_ > kAudioRestMs) {
+      tamoril_web_audio_running(0);
+      audio_running_ = false;
+      silent_since_.reset();
+    }
+    if (!timeout_ms && audio_running_) timeout_ms = kAudioRestMs;
+  }
   // The browser's timers take a signed 32-bit delay.
   const int t = !timeout_ms ? -1 : *timeout_ms > 0x7FFFFFFFu ? 0x7FFFFFFF : int(*timeout_ms);
   tamoril_web_wait(t);
@@ -92,7 +111,42 @@ bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
 void WebBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
   const TRect r = Intersect(dirty, {0, 0, width, height});
   if (r.Empty()) return;
-  tamoril_web_present(fb, width, r.Left, r.Top, r.Right, r.Bottom);
+  // The browser pays for every pixel handed to the canvas, twice (the copy in,
+  // then the page's compositing), and the game marks more than it changes: the
+  // coin piles are redrawn every tick and change every other one, and the
+  // rectangle round all four piles is mostly table. So the picture is compared,
+  // in bands of kTile rows and columns of kTile pixels, with what the canvas
+  // already shows, and only the runs of tiles that changed are copied.
+  constexpr int kTile = 16;
+  if (shown_.size() != std::size_t(width) * std::size_t(height) || shown_width_ != width) {
+    shown_.assign(std::size_t(width) * std::size_t(height), kNeverShown);
+    shown_width_ = width;
+  }
+  for (int band = r.Top; band < r.Bottom; band = (band / kTile + 1) * kTile) {
+    const int band_end = std::min(r.Bottom, (band / kTile + 1) * kTile);
+    int run_left = -1;
+    for (int x = r.Left; x <= r.Right;) {
+      const int tile_end = std::min(r.Right, (x / kTile + 1) * kTile);
+      bool changed = false;
+      if (x < r.Right) {
+        for (int y = band; y < band_end && !changed; ++y) {
+          const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+          changed = std::memcmp(fb + at, shown_.data() + at, std::size_t(tile_end - x) * 4) != 0;
+        }
+      }
+      if (changed && run_left < 0) run_left = x;
+      if (!changed && run_left >= 0) {
+        for (int y = band; y < band_end; ++y) {
+          const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(run_left);
+          std::memcpy(shown_.data() + at, fb + at, std::size_t(x - run_left) * 4);
+        }
+        tamoril_web_present(fb, width, run_left, band, x, band_end);
+        run_left = -1;
+      }
+      if (x == r.Right) break;
+      x = tile_end;
+    }
+  }
 }
 
 bool WebBackend::AudioReady() {
@@ -116,7 +170,13 @@ void WebBackend::PlaySound(const std::uint8_t* data, std::size_t size) {
     if (audio_) audio_->Play(nullptr, 0);
     return;
   }
-  if (AudioReady()) audio_->Play(data, size);
+  if (!AudioReady()) return;
+  audio_->Play(data, size);
+  if (!audio_running_) {
+    tamoril_web_audio_running(1);
+    audio_running_ = true;
+  }
+  silent_since_.reset();
 }
 
 void WebBackend::ForgetSound(const std::uint8_t* data) {

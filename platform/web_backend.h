@@ -65,7 +65,16 @@ class WebBackend : public Backend {
   std::unique_ptr<SdlAudio> audio_;
   bool audio_failed_ = false;
   bool sdl_started_ = false;
+  // The audio context runs only while clips sound (and a little after).
+  static constexpr std::uint32_t kAudioRestMs = 500;
+  bool audio_running_ = false;
+  std::optional<std::uint32_t> silent_since_;
   int width_ = 0, height_ = 0;
+  // What the canvas shows, to copy only what changed. A word that no
+  // framebuffer pixel (0x00RRGGBB) can equal marks what was never shown.
+  static constexpr std::uint32_t kNeverShown = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> shown_;
+  int shown_width_ = 0;
 };
 
 }  // namespace plat

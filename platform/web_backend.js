@@ -116,6 +116,16 @@ mergeInto(LibraryManager.library, {
     return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
   },
 
+  // Runs or suspends SDL's audio context: a running one keeps the browser's
+  // audio service and SDL's sample callback busy even in silence.
+  tamoril_web_audio_running: function(on) {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (!ctx) return;
+    if (on && ctx.state === 'suspended') ctx.resume();
+    else if (!on && ctx.state === 'running') ctx.suspend();
+  },
+
   tamoril_web_sound_allowed__deps: ['$TW'],
   tamoril_web_sound_allowed: function() {
     return TW.gesture && !TW.muted ? 1 : 0;
