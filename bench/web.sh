@@ -1,0 +1,25 @@
+#!/bin/bash
+# The browser figures in one command:  bench/web.sh [--runs N] [--secs S]
+#
+# Builds the page (dist/web) and the same page with the polling wait
+# (dist/web-spin), sets up the browser test's puppeteer-core, then measures
+# headless Chromium's CPU on the title and during a round for both, and prints
+# the sizes of the page's files (see bench/README.md, "In a browser").
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+cd "$root"
+log=$(mktemp /tmp/tamoril-web-bench.XXXXXX.log)
+built() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "bench: the build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+echo "bench: building the page twice (blocking and polling wait); log in $log" >&2
+built bash scripts/build-web.sh
+built bash scripts/build-web.sh --spin-wait
+built bash tests/web/setup.sh
+echo "bench: measuring (about 3 minutes a run)" >&2
+exec node "$here/web_cpu.js" --normal "$root/dist/web" --spin "$root/dist/web-spin" "$@"

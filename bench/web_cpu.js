@@ -1,0 +1,174 @@
+// The browser figures: the whole headless Chromium's CPU share (the browser
+// process and every process it started: renderer, GPU, audio, network) over
+// 10 s on the title, while a round waits for the player (the deal done, the
+// coins spinning, the opponent blinking) and while a round is played (keep
+// all, showdown, the result, the next deal), for the page with the blocking
+// wait beside the same page built with the polling wait, and for an empty page;
+// and the sizes of the page's three files, raw and gzip-compressed. Figures
+// only: nothing here passes or fails.
+//
+// usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]
+// (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
+
+const options = {normal: null, spin: null, runs: '3', secs: '10'};
+for (let i = 2; i < process.argv.length; i += 2) {
+  const name = process.argv[i].replace(/^--/, '');
+  if (!(name in options) || i + 1 >= process.argv.length) {
+    console.error('usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]');
+    process.exit(2);
+  }
+  options[name] = process.argv[i + 1];
+}
+if (!options.normal || !options.spin) {
+  console.error('usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]');
+  process.exit(2);
+}
+const runs = Number(options.runs), secs = Number(options.secs);
+const WIDTH = 632, HEIGHT = 453;
+const TICKS = 100;  // clock ticks a second in /proc's times (USER_HZ, 100 on Linux)
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// CPU seconds (user + system, all threads) of a process and all its descendants.
+function treeCpuSeconds(rootPid) {
+  const parent = new Map(), cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'latin1'); } catch (e) { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(name), Number(fields[1]));
+    cpu.set(Number(name), (Number(fields[11]) + Number(fields[12])) / TICKS);
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p) || 0) {
+      if (p === rootPid) { total += seconds; break; }
+    }
+  }
+  return total;
+}
+
+function serve(dir) {
+  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+  const server = http.createServer((req, res) => {
+    const name = new URL(req.url, 'http://127.0.0.1').pathname;
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function clickGame(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('game').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  await page.mouse.click(r[0] + (x + 0.5) * r[2] / WIDTH, r[1] + (y + 0.5) * r[3] / HEIGHT);
+}
+
+// One run of one build (or of an empty page when `dist` is null):
+// {title, waiting, playing} as shares of one core.
+async function measure(dist) {
+  const server = await serve(path.resolve(dist || '.'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamoril-bench-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: {width: 1400, height: 1000, deviceScaleFactor: 1},
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  const pid = browser.process().pid;
+  const share = async (during) => {
+    const c0 = treeCpuSeconds(pid), t0 = process.hrtime.bigint();
+    await during();
+    return (treeCpuSeconds(pid) - c0) / (Number(process.hrtime.bigint() - t0) / 1e9);
+  };
+  try {
+    const page = await browser.newPage();
+    if (!dist) {
+      await page.goto('about:blank');
+      await sleep(3000);
+      const blank = await share(() => sleep(secs * 1000));
+      return {title: blank, waiting: blank, playing: blank};
+    }
+    // The Japanese edition, at twice the game's size (a 1400 x 1000 window).
+    await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ja`, {waitUntil: 'load'});
+    // The title is up once the top-left corner shows the title colour.
+    for (let i = 0; i < 300; ++i) {
+      const shown = await page.evaluate(() => {
+        const d = document.getElementById('game').getContext('2d').getImageData(10, 10, 1, 1).data;
+        return d[0] === 0xF4 && d[1] === 0xA0 && d[2] === 0xBD;
+      });
+      if (shown) break;
+      await sleep(100);
+    }
+    await sleep(2000);
+    const title = await share(() => sleep(secs * 1000));
+    // The deal (about 2 s) and its clips, then the wait for the exchange.
+    await clickGame(page, 300, 150);
+    await sleep(4000);
+    const waiting = await share(() => sleep(secs * 1000));
+    // Keep all five, showdown, the result screen, the next round's deal.
+    const playing = await share(async () => {
+      await clickGame(page, 440, 410);
+      await sleep(1500);
+      await clickGame(page, 510, 410);
+      await sleep(4500);
+      await clickGame(page, 440, 410);
+      await sleep(secs * 1000 - 6000);
+    });
+    return {title, waiting, playing};
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function main() {
+  const builds = {normal: options.normal, spin: options.spin, blank: null};
+  const results = {};
+  for (const which of Object.keys(builds)) results[which] = {title: [], waiting: [], playing: []};
+  for (let r = 0; r < runs; ++r) {
+    for (const which of Object.keys(builds)) {
+      const m = await measure(builds[which]);
+      for (const k of Object.keys(m)) results[which][k].push(m[k]);
+      console.error(`run ${r + 1}/${runs} ${which}: title ${m.title.toFixed(3)}, waiting ${m.waiting.toFixed(3)}, playing ${m.playing.toFixed(3)}`);
+    }
+  }
+  const f = (which, k) => median(results[which][k]).toFixed(3);
+  console.log(`Browser (headless Chromium 1400 x 1000, the game at scale 2; whole browser, share of one core over ${secs} s, median of ${runs})`);
+  console.log('| figure | blocking wait | polling wait | empty page | target |');
+  console.log('|---|---|---|---|---|');
+  console.log(`| CPU on the title | ${f('normal', 'title')} | ${f('spin', 'title')} | ${f('blank', 'title')} | at most 0.03 |`);
+  console.log(`| CPU in a round, waiting for the player | ${f('normal', 'waiting')} | ${f('spin', 'waiting')} | | at most 0.08 |`);
+  console.log(`| CPU in a round, played (showdown, next deal) | ${f('normal', 'playing')} | ${f('spin', 'playing')} | | |`);
+  console.log('');
+  console.log('| file | bytes | gzip -9 |');
+  console.log('|---|---|---|');
+  let raw = 0, gz = 0;
+  for (const name of ['index.html', 'tamoril.js', 'tamoril.wasm']) {
+    const data = fs.readFileSync(path.join(options.normal, name));
+    const z = zlib.gzipSync(data, {level: 9}).length;
+    raw += data.length;
+    gz += z;
+    console.log(`| ${name} | ${data.length} | ${z} |`);
+  }
+  console.log(`| total | ${raw} | ${gz} (target at most 3 MB) |`);
+}
+
+main().catch((e) => { console.error(`bench: ${e.stack || e}`); process.exit(1); });
