@@ -9,7 +9,8 @@
 //   result screen shows both hands as the card strip's frames for that deck ->
 //   the mute switch (M key) is remembered -> a reload comes back to the title
 //   -> a switch to another tab and back, and the game goes on -> a browser in
-//   English gets the English pictures -> a deck parameter that is no deck, and
+//   English gets the English pictures, and on a screen of two device pixels
+//   to a CSS pixel presses still land on exact game pixels -> a deck parameter that is no deck, and
 //   a browser without WebAssembly, each show one line instead of the game ->
 //   no error in the console at any time.
 //
@@ -50,7 +51,7 @@ for (let i = 2; i < process.argv.length; i += 2) {
 const L = {};
 for (const m of fs.readFileSync(path.join(root, 'game', 'TableLayout.h'), 'utf8').matchAll(/\b(k[A-Z]\w*)\s*=\s*(-?\d+)\b/g))
   L[m[1]] = Number(m[2]);
-for (const name of ['kClientWidth', 'kClientHeight', 'kCardWidth', 'kCardLeft', 'kCardStep', 'kCpuRowY', 'kPlayerRowY',
+for (const name of ['kClientWidth', 'kClientHeight', 'kCardPressLeft', 'kCardPressTop', 'kCardWidth', 'kCardLeft', 'kCardStep', 'kCpuRowY', 'kPlayerRowY',
                     'kMarkedRowY', 'kButtonY', 'kButton1X', 'kButton2X', 'kButton3X', 'kButtonSize', 'kPlateX',
                     'kCpuResultY', 'kPlayerResultY', 'kLogo1X', 'kPromptBY', 'kButtonNextRound']) {
   if (!(name in L)) throw new Error(`game/TableLayout.h has no ${name}`);
@@ -361,15 +362,27 @@ async function main() {
     }
     await sleep(500);
 
-    say('the English edition: the browser\'s language decides (Chromium here: English)');
+    say('the English edition for a browser in English, on a screen of two device pixels to a CSS pixel');
     const english = await browser.newPage();
     watch(english, 'English');
+    // 2000 x 1528 device pixels for the picture: three times the game's size fits, four times does not.
+    await english.setViewport({width: 1000, height: 800, deviceScaleFactor: 2});
     const language = await english.evaluate(() => navigator.language);
     await english.goto(/^ja\b/i.test(language) ? `${url}?lang=en` : url, {waitUntil: 'load'});
     await titleShown(english);
+    const size = await english.evaluate(() => document.getElementById('game').getBoundingClientRect().width);
+    if (size !== WIDTH * 3 / 2) throw new Error(`at two device pixels a CSS pixel the picture is ${size} CSS pixels wide, not ${WIDTH * 3 / 2}`);
     await clickGame(english, 300, 150);
-    await waitFor(english, 'the English keep-all button after the deal', (s) =>
-      showsFrame(s, button(0).x, button(0).y, L.kButtonSize, L.kButtonSize, 'en/button.bmp', NO_EXCHANGE));
+    const enButton = (frame) => (s) => showsFrame(s, button(0).x, button(0).y, L.kButtonSize, L.kButtonSize, 'en/button.bmp', frame);
+    let shotEn = await waitFor(english, 'the English keep-all button after the deal', enButton(NO_EXCHANGE));
+    // Presses land on exact game pixels: the card press box begins just right of x = kCardPressLeft.
+    const firstCard = rowCards(shotEn, PLAYER_ROW)[0];
+    await clickGame(english, L.kCardPressLeft, L.kCardPressTop + 1);
+    await sleep(1000);
+    if (!enButton(NO_EXCHANGE)(await grab(english))) throw new Error(`a press on game pixel x ${L.kCardPressLeft} marked a card`);
+    await clickGame(english, L.kCardPressLeft + 1, L.kCardPressTop + 1);
+    await waitFor(english, `card 0 marked by a press on game pixel x ${L.kCardPressLeft + 1}`, (s) =>
+      enButton(EXCHANGE)(s) && showsFrame(s, cardX(0), MARKED_ROW, CARD_W, CARD_H, 'card_g.bmp', firstCard));
     await english.close();
 
     say('a deck parameter that is no deck: one line says so, and no game starts');
