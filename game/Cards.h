@@ -59,7 +59,14 @@ enum Category : std::int32_t {
 void Evaluate(const std::int32_t* hand, std::int32_t* result);
 
 // Decides two evaluated hands: 1 when the player's is the better one, else 0.
-// Never a tie: high cards first, then categories, then the category's tie-breaks.
+// The better category wins. Between equal categories the category's tie-break
+// decides: made_value (higher) for four of a kind, full house, three of a kind
+// and the pairs; rank_sum (higher), then flush_suit (lower), for a straight
+// flush; flush_suit, then rank_sum, for a flush; rank_sum for a straight;
+// flush_suit for a royal straight flush. Where that leaves them equal, or the
+// category has none (royal straight, no pair), the high cards decide: rank
+// value, then the lower suit index. The two high cards are always different
+// cards, so there is no tie.
 std::int32_t Judge(const std::int32_t* cpu_result, const std::int32_t* player_result);
 
 // The game's shuffle, over a generator that draws uniform integers 0..n-1:

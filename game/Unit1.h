@@ -1,6 +1,12 @@
 // TForm1: the game's one window. It holds the components with every picture and
-// sound, the game state, the event handlers and all game methods. The methods
-// take no arguments (except Wait) and talk to each other only through the state.
+// sound, the game state, the event handlers and all game methods. The public
+// game methods take no arguments (except Wait) and talk to each other only
+// through the state; the private helpers below them take what they draw or
+// where a press landed.
+//
+// Any Wait runs the press and paint handlers of the events that arrive during
+// it, so whatever calls Wait (the idle handler, ShowTitle, GameOver) must read
+// the state afresh afterwards: a press can change `phase` under the idle step.
 #pragma once
 
 #include <cstdint>

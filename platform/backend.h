@@ -59,7 +59,7 @@ class Backend {
 
   // Starts a complete in-memory WAV file image at once, cutting off the clip that
   // sounds; null or empty stops what sounds. Never blocks; failures are silent.
-  // The bytes stay alive and unchanged until Forget(data) or the next PlaySound.
+  // The bytes stay alive and unchanged until ForgetSound(data) or the next PlaySound.
   virtual void PlaySound(const std::uint8_t* data, std::size_t size) = 0;
   // The bytes at `data` are about to change or be freed: stop using them.
   virtual void ForgetSound(const std::uint8_t* data) { (void)data; }

@@ -78,7 +78,7 @@ class TBitmap {
   void Clear() { SetPixels(0, 0, {}); }
   // Copies the picture of another bitmap (never takes over the other object).
   void Assign(const TBitmap& other) { SetPixels(other.width_, other.height_, other.px_); }
-  // Decodes an uncompressed BMP file image (4, 8 or 24 bits per pixel). Throws
+  // Decodes an uncompressed BMP file image (1, 4, 8, 24 or 32 bits per pixel). Throws
   // std::runtime_error when the bytes are not such a file; the bitmap is then unchanged.
   void LoadFromBmp(const std::uint8_t* data, std::size_t size);
 

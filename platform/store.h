@@ -7,8 +7,8 @@
 //   bytes); integers are little-endian, stored in the smallest width that holds
 //   them.
 //
-// The build writes the game's description with StoreWriter; the form reader
-// (ReadFormStore in vcl.h) reads it back when the window is created.
+// The build writes the game's description with WriteStore (tools/mkstore); the
+// form reader (ReadFormStore in vcl.h) reads it back when the window is created.
 #pragma once
 
 #include <cstdint>
