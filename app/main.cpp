@@ -113,8 +113,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tamoril: the stored window description is damaged: %s\n", e.what());
     return 1;
   }
-  // A scale that cannot fit is refused like any other bad option.
-  if (!app.Run()) return backend.ScaleRefused() ? 2 : 1;
-  app.DestroyForm();
+  // What escapes the game ends the program with one line and status 1; the
+  // window and SDL are shut down on the way out (app, then backend).
+  try {
+    // A scale that cannot fit is refused like any other bad option.
+    if (!app.Run()) return backend.ScaleRefused() ? 2 : 1;
+    app.DestroyForm();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tamoril: stopped by an internal error: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "tamoril: stopped by an internal error\n");
+    return 1;
+  }
   return backend.WindowLost() ? 1 : 0;
 }

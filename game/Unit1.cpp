@@ -3,6 +3,7 @@
 #include "game/Cards.h"
 #include "game/TableLayout.h"
 #include "game/Timeline.h"
+#include "media/Media.h"
 
 using namespace layout;
 
@@ -18,6 +19,7 @@ void RoundRect(plat::TCanvas& c, const plat::TRect& r) {
 }  // namespace
 
 TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
+  RegisterMediaClasses();
   Publish("Image1", Image1);
   Publish("Image2", Image2);
   Publish("card_g", card_g);

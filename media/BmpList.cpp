@@ -2,14 +2,6 @@
 
 #include "platform/store.h"
 
-namespace {
-struct Registration {
-  Registration() {
-    plat::RegisterComponentClass("TBitmapList", [](plat::TComponent* o) { return std::make_unique<TBitmapList>(o); });
-  }
-} registration;
-}  // namespace
-
 TBitmapList::TBitmapList(plat::TComponent* owner) : plat::TComponent(owner) {
   bitmap_.OnChange = [this] { BitmapChanged(); };
 }

@@ -2,14 +2,6 @@
 
 #include "platform/store.h"
 
-namespace {
-struct Registration {
-  Registration() {
-    plat::RegisterComponentClass("TWavePlayer", [](plat::TComponent* o) { return std::make_unique<TWavePlayer>(o); });
-  }
-} registration;
-}  // namespace
-
 TWaveData::~TWaveData() {
   if (OnBeforeChange && !data_.empty()) OnBeforeChange(data_.data());
 }

@@ -177,6 +177,7 @@ void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* s
   form_ = std::move(f);
   if (store) ReadFormStore(*form_, store, size);
   if (pictures) ReadFormPictures(*form_, pictures, pictures_size);
+  if (OnFormCreating) OnFormCreating(*form_);
   if (form_->OnCreate) form_->OnCreate(form_.get());
 }
 

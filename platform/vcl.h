@@ -38,10 +38,14 @@ class TPersistent {
 };
 
 // An owned, named part of a form. The stored form description creates components
-// by class name and hands them their stored properties one by one.
+// by class name and hands them their stored properties one by one. Components
+// are neither copied nor moved: they hand out callbacks that hold `this`, and
+// their owner keeps them where they were made. Assign copies content.
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner) : owner_(owner) {}
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
   TComponent* Owner() const { return owner_; }
   std::string Name;
 
@@ -216,12 +220,14 @@ class TApplication {
   ~TApplication() { form_.reset(); }
   Backend& backend() { return backend_; }
 
+  // Does nothing: the entry keeps the program's usual shape (Initialize,
+  // Title, CreateForm, Run), and nothing needs setting up before the form.
   void Initialize() {}
   std::string Title;
   std::string HelpFile;  // kept; nothing opens help
 
   // Creates the main form: the form object, its components from the stored
-  // description `store` (when given), then its OnCreate.
+  // description `store` (when given), then OnFormCreating, then its OnCreate.
   // `pictures` (when given) is a second store read after the first that
   // replaces some components' pictures (ReadFormPictures): another language's
   // lettering.
@@ -233,7 +239,6 @@ class TApplication {
     LoadAndCreate(std::move(f), store, size, pictures, pictures_size);
     return raw;
   }
-  TForm* MainForm() const { return form_.get(); }
   void DestroyForm() { form_.reset(); }
 
   // Shows the main window and runs the message loop until the window closes.
@@ -248,8 +253,8 @@ class TApplication {
   // Dispatches every waiting event (presses, closing, then the repaint of the
   // invalid part) and returns when none waits. Never calls the idle handler.
   void ProcessMessages();
+  // True once the window was closed.
   bool Terminated() const { return terminated_; }
-  void Terminate() { terminated_ = true; }
 
   std::uint32_t GetTickCount() { return backend_.GetTickCount(); }
   // Blocks until an event arrives or ms pass (the waits use it between dispatches).
@@ -263,6 +268,10 @@ class TApplication {
   // Runs the idle handlers once; returns Done.
   bool Idle();
   unsigned IdleCalls() const { return idle_calls_; }
+
+  // For tools that watch or steer the game: runs on a new main form once its
+  // components exist and before its creation handler (OnCreate) does.
+  std::function<void(TForm&)> OnFormCreating;
 
   // Observers for tools and tests (traces): called after each handled press,
   // each repaint and each change of a picture's visibility.

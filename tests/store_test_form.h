@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "media/BmpList.h"
+#include "media/Media.h"
 #include "media/WavePlay.h"
 #include "platform/vcl.h"
 
 class TMiniForm : public plat::TForm {
  public:
   explicit TMiniForm(plat::TApplication& app) : plat::TForm(app) {
+    RegisterMediaClasses();
     Publish("Image1", Image1);
     Publish("strip", strip);
     Publish("ApplicationEvents1", ApplicationEvents1);

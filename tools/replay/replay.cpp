@@ -255,18 +255,6 @@ class Trace {
   const plat::HeadlessBackend& clock_;
 };
 
-// The window class the replay creates: the game's own, with the replay's hooks
-// installed before the creation handler runs (so that a given deck replaces the
-// very first shuffle).
-thread_local const std::function<void(TForm1&)>* g_prepare = nullptr;
-
-class PreparedForm : public TForm1 {
- public:
-  explicit PreparedForm(plat::TApplication& app) : TForm1(app) {
-    if (g_prepare && *g_prepare) (*g_prepare)(*this);
-  }
-};
-
 bool ValueFor(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
               std::ostream& err) {
   const std::string& a = args[i];
@@ -418,14 +406,19 @@ TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&
 
 TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
                          const std::function<void(TForm1&)>& prepare) {
-  g_prepare = &prepare;
+  // The replay's hooks go in before the creation handler runs, so that a given
+  // deck replaces the very first shuffle.
+  app.OnFormCreating = [&prepare](plat::TForm& f) {
+    if (prepare) prepare(static_cast<TForm1&>(f));
+  };
   struct Reset {
-    ~Reset() { g_prepare = nullptr; }
-  } reset;
+    plat::TApplication& app;
+    ~Reset() { app.OnFormCreating = nullptr; }
+  } reset{app};
   if (language == plat::Language::English)
-    return app.CreateForm<PreparedForm>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
-                                        tamoril::EnglishPicturesSize());
-  return app.CreateForm<PreparedForm>(tamoril::StoreData(), tamoril::StoreSize());
+    return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+                                  tamoril::EnglishPicturesSize());
+  return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
 }
 
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& out, const FormMaker& make,
