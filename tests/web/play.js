@@ -5,14 +5,15 @@
 //
 //   the page (title, favicon, no scroll bars, picture at a whole scale, mute
 //   switch outside it) -> the title picture (the Japanese edition, lang=ja) ->
-//   a click deals the given deck -> mark two cards, exchange -> showdown -> the
-//   result screen shows both hands as the card strip's frames for that deck ->
-//   the mute switch (M key) is remembered -> a reload comes back to the title
-//   -> a switch to another tab and back, and the game goes on -> a browser in
+//   a click deals the given deck and opens the audio (none before it) -> mark
+//   two cards, exchange -> showdown -> the result screen shows both hands as
+//   the card strip's frames for that deck -> the mute switch (M key) is
+//   remembered and the audio rests -> a reload comes back to the title -> a
+//   switch to another tab and back, and the game goes on -> a browser in
 //   English gets the English pictures, and on a screen of two device pixels
-//   to a CSS pixel presses still land on exact game pixels -> a deck parameter that is no deck, and
-//   a browser without WebAssembly, each show one line instead of the game ->
-//   no error in the console at any time.
+//   to a CSS pixel presses still land on exact game pixels -> a deck
+//   parameter that is no deck, and a browser without WebAssembly, each show
+//   one line instead of the game -> no error in the console at any time.
 //
 // The page is served from dist/web on 127.0.0.1 only, by this script.
 // Waits are generous (30 s each): the test checks pixels, not timing.
@@ -300,10 +301,17 @@ async function main() {
     const [cl, ct, cw, ch] = look.canvas, [ml, mt, mw, mh] = look.mute;
     if (!(mt >= ct + ch || ml >= cl + cw || ml + mw <= cl || mt + mh <= ct)) throw new Error(`the mute switch lies on the picture: ${look.mute}`);
 
-    say('a click on the title deals the given deck');
+    say('a click on the title deals the given deck, and opens the sound');
+    const audioState = (p) => p.evaluate(() => {
+      const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+      return ctx ? ctx.state : 'none';
+    });
+    if ((await audioState(page)) !== 'none') throw new Error('the page opened its audio before the first press');
     const want = expectedHands();
     await clickGame(page, 300, 150);
     let shot = await waitFor(page, 'the keep-all button after the deal', (s) => showsButton(s, 0, NO_EXCHANGE));
+    const audio = await audioState(page);
+    if (audio !== 'running' && audio !== 'suspended') throw new Error(`after the first press the audio is ${audio}`);
     const dealt = rowCards(shot, PLAYER_ROW);
     const dealtWant = displayOrder(DECK.slice(5, 10));
     if (dealt.join() !== dealtWant.join()) throw new Error(`the player was dealt ${dealt}, not ${dealtWant}`);
@@ -334,6 +342,8 @@ async function main() {
     const stored = await page.evaluate(() => [localStorage.getItem('tamoril.muted'),
       document.getElementById('mute').getAttribute('aria-pressed')]);
     if (stored.join() !== '1,true') throw new Error(`after M: stored ${stored[0]}, switch ${stored[1]}`);
+    for (let i = 0; i < 50 && (await audioState(page)) !== 'suspended'; ++i) await sleep(100);
+    if ((await audioState(page)) !== 'suspended') throw new Error('muted, the audio still runs after 5 s');
 
     say('a reload comes back to the title, still muted');
     await page.reload({waitUntil: 'load'});
