@@ -23,32 +23,11 @@
 #include "platform/language.h"
 #include "platform/web_backend.h"
 
-namespace {
-
-// The deck of the test parameter, taken by the first shuffle.
-std::optional<std::vector<std::int32_t>> g_first_deck;
-
-// The game's window with the test deck's hook installed before the creation
-// handler shuffles.
-class PageForm : public TForm1 {
- public:
-  explicit PageForm(plat::TApplication& app) : TForm1(app) {
-    if (!g_first_deck) return;
-    ShuffleOverride = [](GameState& s) {
-      if (!g_first_deck) return false;
-      std::copy(g_first_deck->begin(), g_first_deck->end(), s.deck);
-      g_first_deck.reset();
-      return true;
-    };
-  }
-};
-
-}  // namespace
-
 int main() {
+  std::optional<std::vector<std::int32_t>> first_deck;
   std::optional<plat::Language> lang_option;
   try {
-    g_first_deck = plat::WebBackend::TestDeck();
+    first_deck = plat::WebBackend::TestDeck();
     if (const auto code = plat::WebBackend::QueryParameter("lang")) {
       lang_option = plat::ParseLanguage(*code);
       if (!lang_option) throw std::invalid_argument("the language '" + *code + "' is not ja or en");
@@ -63,19 +42,37 @@ int main() {
   app.Initialize();
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
   app.Title = "Tamoril";
+  // The test deck goes in before the creation handler shuffles, and is taken
+  // by that first shuffle only.
+  if (first_deck) {
+    app.OnFormCreating = [&first_deck](plat::TForm& form) {
+      static_cast<TForm1&>(form).ShuffleOverride = [&first_deck](GameState& s) {
+        if (!first_deck) return false;
+        std::copy(first_deck->begin(), first_deck->end(), s.deck);
+        first_deck.reset();
+        return true;
+      };
+    };
+  }
   try {
     // English replaces the pictures that carry words; the rest is shared.
     const plat::Language system = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
     if (plat::ChooseLanguage(lang_option, system) == plat::Language::English)
-      app.CreateForm<PageForm>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
+      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
                                tamoril::EnglishPicturesSize());
     else
-      app.CreateForm<PageForm>(tamoril::StoreData(), tamoril::StoreSize());
+      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
   } catch (const std::exception& e) {
     plat::WebBackend::ShowError(std::string("Tamoril: the stored window description is damaged: ") + e.what());
     return 1;
   }
-  if (!app.Run()) return 1;
-  app.DestroyForm();
+  // What escapes the game stops it with one line on the page.
+  try {
+    if (!app.Run()) return 1;
+    app.DestroyForm();
+  } catch (const std::exception& e) {
+    plat::WebBackend::ShowError(std::string("Tamoril: stopped by an internal error: ") + e.what());
+    return 1;
+  }
   return 0;
 }
