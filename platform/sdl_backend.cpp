@@ -34,6 +34,7 @@ struct SdlBackend::Impl {
   bool closed = false;         // a close was asked for: nothing more is shown or played
   bool lost = false;           // the window was destroyed from outside
   bool scale_refused = false;  // OpenWindow refused the requested scale
+  bool no_audio = false;       // sound was wanted but no device opened
 };
 
 namespace {
@@ -156,7 +157,7 @@ bool SdlBackend::Init() {
     if (opened) {
       impl_->audio = std::move(audio);
     } else {
-      std::fprintf(stderr, "tamoril: no audio device available, playing silently\n");
+      impl_->no_audio = true;  // said once the window is open (a refused scale says only that)
     }
   }
   return true;
@@ -207,6 +208,7 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   }
   WatchX11Window(impl_->window);
   SDL_ShowWindow(impl_->window);
+  if (impl_->no_audio) std::fprintf(stderr, "tamoril: no audio device available, playing silently\n");
   return true;
 }
 

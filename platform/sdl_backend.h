@@ -29,7 +29,7 @@ class SdlBackend : public Backend {
 
   // Starts SDL video (and audio unless muted). False, after one line on standard
   // error naming what is missing, when there is no display. Without an audio
-  // device the game runs silent after saying so.
+  // device the game runs silent, saying so when its window opens.
   bool Init();
 
   bool OpenWindow(const WindowSpec& spec) override;

@@ -112,7 +112,9 @@ one_line_saying() {
 start_server 800x600x24
 
 step "--scale 2 on an 800 x 600 screen is refused"
-env SDL_AUDIODRIVER=dummy timeout 30 "$TAMORIL" --scale 2 >"$WORK/out" 2>"$WORK/err"
+# With whatever sound the machine has (often no device at all on a test
+# machine, which the game would otherwise mention) the refusal is the only line.
+env -u SDL_AUDIODRIVER timeout 30 "$TAMORIL" --scale 2 >"$WORK/out" 2>"$WORK/err"
 STATUS=$?
 [ "$STATUS" = 2 ] || fail "--scale 2: exit status $STATUS, expected 2"
 one_line_saying "--scale 2" "largest scale that fits is 1"
