@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,19 @@ void tamoril_web_bind_mute();
 int tamoril_web_query_parameter(const char* name, char* out, int size);
 void tamoril_web_language(char* out, int size);
 void tamoril_web_show_error(const char* line);
+}
+
+// The stored texts are in Windows' Shift-JIS (code page 932), which the
+// framework converts with iconv under the name glibc gives it, "CP932". The
+// browser's C library (emscripten's musl) knows the same code page only as
+// "SHIFT_JIS"; the program is linked with --wrap=iconv_open so that this name
+// is given in its place.
+extern "C" {
+iconv_t __real_iconv_open(const char* to, const char* from);
+iconv_t __wrap_iconv_open(const char* to, const char* from) {
+  auto name = [](const char* code) { return std::strcmp(code, "CP932") == 0 ? "SHIFT_JIS" : code; };
+  return __real_iconv_open(name(to), name(from));
+}
 }
 
 namespace plat {
