@@ -61,3 +61,10 @@ elif tools/assets/install_deps.sh --check; then
 else
   echo "asset generators skipped (tools/assets/install_deps.sh installs their packages)"
 fi
+
+echo "== browser: the page built to WebAssembly, played in headless Chromium"
+web_start=$SECONDS
+bash scripts/build-web.sh
+echo "browser build: $((SECONDS - web_start)) s"
+bash tests/web/run.sh
+echo "browser stage: $((SECONDS - web_start)) s"
