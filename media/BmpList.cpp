@@ -1,5 +1,6 @@
 #include "media/BmpList.h"
 
+#include "platform/little_endian.h"
 #include "platform/store.h"
 
 TBitmapList::TBitmapList(plat::TComponent* owner) : plat::TComponent(owner) {
@@ -51,8 +52,7 @@ bool TBitmapList::ReadProperty(const std::string& name, const plat::StoreValue& 
     // A 32-bit length m, then a BMP file of m bytes.
     const plat::Bytes& b = value.AsBytes();
     if (b.size() < 4) throw plat::StoreError("Bitmap.Data shorter than its length field");
-    const std::uint32_t m = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                            std::uint32_t(b[3]) << 24;
+    const std::uint32_t m = plat::LoadLe32(b.data());
     if (m != b.size() - 4) throw plat::StoreError("Bitmap.Data length field does not match its block");
     try {
       bitmap_.LoadFromBmp(b.data() + 4, m);

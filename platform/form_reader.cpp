@@ -9,6 +9,7 @@
 
 #include "platform/icon.h"
 #include "platform/jpeg.h"
+#include "platform/little_endian.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
 
@@ -16,9 +17,7 @@ namespace plat {
 
 namespace {
 
-std::uint32_t ReadU32(const std::uint8_t* b) {
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-}
+constexpr auto ReadU32 = LoadLe32;
 
 // Stored strings are in the Shift-JIS code page; the framework works in UTF-8.
 std::string FromShiftJis(const std::string& s) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/little_endian.h"
+
 namespace plat {
 
 TRect Intersect(const TRect& a, const TRect& b) {
@@ -41,14 +43,11 @@ namespace {
 // Checks the headers of an uncompressed BMP file: a damaged header must not make
 // the decoder allocate a picture larger than the file can hold.
 void CheckBmpHeader(const std::uint8_t* d, std::size_t size) {
-  auto u32 = [d](std::size_t at) {
-    return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
-           std::uint32_t(d[at + 3]) << 24;
-  };
+  auto u32 = [d](std::size_t at) { return LoadLe32(d + at); };
   if (!d || size < 54 || d[0] != 'B' || d[1] != 'M') throw std::runtime_error("not a BMP file");
   if (u32(14) < 40) throw std::runtime_error("BMP information header too short");
   const std::int64_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
-  const unsigned bpp = unsigned(d[28]) | unsigned(d[29]) << 8;
+  const unsigned bpp = LoadLe16(d + 28);
   if (w <= 0 || w > 32768 || h == 0 || h < -32768 || h > 32768) throw std::runtime_error("BMP size out of range");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) throw std::runtime_error("BMP bit depth not supported");
   if (u32(30) != 0) throw std::runtime_error("compressed BMP not supported");
@@ -63,13 +62,10 @@ bool TBitmap::ReadStoredBmp(const std::uint8_t* d, std::size_t size) {
   // bottom-up, 4 or 8 bits through a palette or 24 bits, uncompressed. Read
   // straight into our pixel words; the start-up reads 1.4 MB of these. The
   // header has been checked (sizes, and the rows within the file).
-  auto u32 = [d](std::size_t at) {
-    return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
-           std::uint32_t(d[at + 3]) << 24;
-  };
+  auto u32 = [d](std::size_t at) { return LoadLe32(d + at); };
   const std::uint32_t offset = u32(10), info = u32(14), used = u32(46);
   const std::int32_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
-  const unsigned bpp = unsigned(d[28]) | unsigned(d[29]) << 8;
+  const unsigned bpp = LoadLe16(d + 28);
   if (info != 40 || h <= 0 || (bpp != 4 && bpp != 8 && bpp != 24)) return false;
   std::uint32_t lut[256] = {};
   if (bpp != 24) {

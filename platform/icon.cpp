@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/little_endian.h"
+
 namespace plat {
 
 namespace {
-std::uint32_t U16(const std::uint8_t* b) { return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8; }
-std::uint32_t U32(const std::uint8_t* b) { return U16(b) | U16(b + 2) << 16; }
+constexpr auto U16 = LoadLe16;
+constexpr auto U32 = LoadLe32;
 
 // Icons on any desktop are at most 256 pixels square.
 constexpr std::int64_t kMaxSide = 256;

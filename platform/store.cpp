@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/little_endian.h"
+
 namespace plat {
 
 // ---- StoreValue
@@ -77,7 +79,7 @@ class Reader {
     Need(4, what);
     const std::uint8_t* b = p_ + pos_;
     pos_ += 4;
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    return LoadLe32(b);
   }
   std::string Short(const char* what) {
     const std::size_t n = Byte(what);

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace plat {
 
 namespace {
-std::uint32_t U16(const std::uint8_t* b) { return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8; }
-std::uint32_t U32(const std::uint8_t* b) { return U16(b) | U16(b + 2) << 16; }
+constexpr auto U16 = LoadLe16;
+constexpr auto U32 = LoadLe32;
 }  // namespace
 
 bool ReadWaveFormat(const std::uint8_t* data, std::size_t size, WaveFormat& out, std::string& why) {

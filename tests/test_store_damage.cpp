@@ -15,6 +15,7 @@
 #include "assets/store_data.h"
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
+#include "platform/little_endian.h"
 #include "platform/sdl_audio.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
@@ -156,8 +157,8 @@ class FieldFinder {
   void Add(const std::string& what, std::size_t at, int width, std::size_t end, bool big_endian = false) {
     if (at + std::size_t(width) <= end) fields_.push_back({what, at, width, big_endian, end - at - std::size_t(width)});
   }
-  std::uint32_t U16(std::size_t at) const { return b_[at] | b_[at + 1] << 8; }
-  std::uint32_t U32(std::size_t at) const { return U16(at) | U16(at + 2) << 16; }
+  std::uint32_t U16(std::size_t at) const { return plat::LoadLe16(&b_[at]); }
+  std::uint32_t U32(std::size_t at) const { return plat::LoadLe32(&b_[at]); }
   std::string Short(const std::string& what) {
     Add(what + " length", pos_, 1, b_.size());
     const std::size_t n = b_[pos_];
