@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "assets/store_data.h"
+#include "game/TableLayout.h"
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
 #include "platform/graphics.h"
 #include "platform/jpeg.h"
+#include "platform/little_endian.h"
 #include "platform/sdl_audio.h"
 #include "platform/store.h"
 
@@ -22,15 +24,13 @@ using plat::StoreValue;
 
 namespace {
 
-std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return std::uint32_t(b.at(at)) | std::uint32_t(b.at(at + 1)) << 8 | std::uint32_t(b.at(at + 2)) << 16 |
-         std::uint32_t(b.at(at + 3)) << 24;
-}
-unsigned U16(const Bytes& b, std::size_t at) { return unsigned(b.at(at)) | unsigned(b.at(at + 1)) << 8; }
+// Little-endian fields, with the bounds checked.
+std::uint32_t U32(const Bytes& b, std::size_t at) { return plat::LoadLe32(&b.at(at + 3) - 3); }
+unsigned U16(const Bytes& b, std::size_t at) { return plat::LoadLe16(&b.at(at + 1) - 1); }
 std::int32_t I32(const Bytes& b, std::size_t at) { return std::int32_t(U32(b, at)); }
 
-constexpr std::uint32_t kWindowColour = 0xFF0080;  // RGB(255, 0, 128) as a framebuffer word
-constexpr std::uint32_t kTitleColour = 0xF4A0BD;   // RGB(244, 160, 189)
+constexpr std::uint32_t kWindowColour = plat::ToPixel(layout::kWindowColour);  // as a framebuffer word
+constexpr std::uint32_t kTitleColour = plat::ToPixel(layout::kTitleColour);
 constexpr std::uint32_t kCrimson = 0xE1075B;       // RGB(225, 7, 91)
 
 // The store, parsed once.

@@ -13,6 +13,7 @@
 
 #include "assets/store_data.h"
 #include "game/Cards.h"
+#include "game/TableLayout.h"
 #include "platform/headless_backend.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -139,7 +140,10 @@ Picture ReadPng(const std::string& path) {
   return p;
 }
 
-constexpr std::uint32_t kWindowColour = 0xFF0080, kTitleColour = 0xF4A0BD, kFaceFrame = 0xFFB4D1;
+// Framebuffer words of the game's colours.
+constexpr std::uint32_t kWindowColour = plat::ToPixel(layout::kWindowColour),
+                        kTitleColour = plat::ToPixel(layout::kTitleColour),
+                        kFaceFrame = plat::ToPixel(layout::kFaceBoxFrame);
 
 bool Uniform(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t c) {
   for (int y = y0; y <= y1; ++y)
@@ -641,6 +645,26 @@ TEST(ReplayTrace, AScriptedRoundOnTheRealWindow) {
   EXPECT_EQ(result.At(61, 176), kFaceFrame);
   EXPECT_EQ(result.At(5, 445), kWindowColour);
   EXPECT_NE(result.At(300, 105), kWindowColour) << "the opponent's cards are shown";
+}
+
+// An expose and a shot due at the same dispatch: the shot shows the window
+// erased and repainted (during the deal the repaint draws nothing, so the face
+// box that the title click drew is gone), and the repaint comes before it.
+TEST(ReplayShot, AShotAtTheDispatchOfAnExposeShowsTheRepaintedWindow) {
+  const std::string shot = TempPath("exposed.png"), result_shot = TempPath("result.png");
+  const std::string script = "at 1500 expose\nat 1500 shot " + shot + "\n" + RoundScript(result_shot);
+  const Outcome o = ReplayScript(script, {"--time-of-day", "3600000"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto evs = Parse(o.out);
+  std::vector<std::string> order;
+  for (const Ev& e : evs)
+    if (e.ev == "paint" || e.ev == "shot") order.push_back(e.ev);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[1], "paint") << "the expose's repaint";
+  EXPECT_EQ(order[2], "shot");
+  const Picture exposed = ReadPng(shot);
+  ASSERT_EQ(exposed.w, 632);
+  EXPECT_TRUE(Uniform(exposed, 0, 0, 631, 452, kWindowColour));
 }
 
 // Folding every round hands the opponent one coin a round: after ten rounds the

@@ -454,7 +454,11 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
                 true);
   };
   app.OnPlay = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); };
-  app.OnPainted = [&] { trace.Event("paint"); };
+  bool exposed = false;  // an expose has been dispatched and not yet repainted
+  app.OnPainted = [&] {
+    exposed = false;
+    trace.Event("paint");
+  };
   app.OnPictureShown = [&](const plat::TImage& img) {
     trace.Event("show", ",\"name\":" + JsonString(img.Name) + ",\"visible\":" + (img.Visible() ? "true" : "false"));
   };
@@ -485,7 +489,10 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
         break;
       case ScriptAction::Kind::Expose:
         a.event = plat::InputEvent{plat::InputEvent::Kind::Expose, 0, 0, plat::TMouseButton::mbLeft, whole};
-        a.call = happened;
+        a.call = [&] {
+          happened();
+          exposed = true;
+        };
         break;
       case ScriptAction::Kind::Close:
         a.event = plat::InputEvent{plat::InputEvent::Kind::Close, 0, 0, plat::TMouseButton::mbLeft, {}};
@@ -494,6 +501,10 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
       case ScriptAction::Kind::Shot:
         a.call = [&, file = act.file] {
           happened();
+          // An expose earlier in this dispatch has erased the window; its
+          // repaint would come once the dispatch has taken every event. The
+          // shot shows the window repainted, as an expose promises.
+          if (exposed && form->HasInvalid()) form->PaintInvalid();
           std::string why;
           if (!WritePng(file, form->Framebuffer().data(), form->ClientWidth(), form->ClientHeight(), why))
             err << "tamoril-replay: " << why << "\n";
