@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
           UsageError("scale '" + *v + "' is not auto or a number from 1 to 4");
         options.scale = (*v)[0] - '0';
       }
-    } else if (auto v = OptionValue("--lang", "ja or en", argc, argv, i)) {
-      lang_option = plat::ParseLanguage(*v);
-      if (!lang_option) UsageError("language '" + *v + "' is not ja or en");
+    } else if (auto lang = OptionValue("--lang", "ja or en", argc, argv, i)) {
+      lang_option = plat::ParseLanguage(*lang);
+      if (!lang_option) UsageError("language '" + *lang + "' is not ja or en");
     } else {
       UsageError("unknown argument '" + a + "'");
     }

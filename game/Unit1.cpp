@@ -63,13 +63,12 @@ TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
   Publish("W_fin1", W_fin1);
   Publish("W_fin2", W_fin2);
 
-  notify_methods_["FormCreate"] = [this](plat::TComponent* s) { FormCreate(s); };
-  notify_methods_["FormPaint"] = [this](plat::TComponent* s) { FormPaint(s); };
-  mouse_methods_["FormMouseDown"] = [this](plat::TComponent* s, plat::TMouseButton b, unsigned sh, int x, int y) {
-    FormMouseDown(s, b, sh, x, y);
-  };
-  idle_methods_["ApplicationEvents1Idle"] = [this](plat::TComponent* s, bool& done) {
-    ApplicationEvents1Idle(s, done);
+  notify_methods_["FormCreate"] = [this](plat::TComponent* sender) { FormCreate(sender); };
+  notify_methods_["FormPaint"] = [this](plat::TComponent* sender) { FormPaint(sender); };
+  mouse_methods_["FormMouseDown"] = [this](plat::TComponent* sender, plat::TMouseButton b, unsigned sh, int x,
+                                           int y) { FormMouseDown(sender, b, sh, x, y); };
+  idle_methods_["ApplicationEvents1Idle"] = [this](plat::TComponent* sender, bool& done) {
+    ApplicationEvents1Idle(sender, done);
   };
 }
 
