@@ -16,15 +16,8 @@ spin=$build-spin
 
 packages=(cmake g++ make binutils pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev
           xvfb xauth xdotool python3 python3-pil)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench: installing ${missing[*]}" >&2
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+. "$root/scripts/lib/install-packages.sh"
+install_packages "${packages[@]}" >&2
 
 echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2
 mkdir -p "$build"

@@ -12,17 +12,5 @@ pkgs=(
   # the packaging test
   desktop-file-utils appstream
 )
-# One query for all of them; a package dpkg has never heard of is not listed.
-installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${pkgs[@]}" 2>/dev/null |
-  awk '$1 == "ii" {print $2}') || true
-missing=()
-for p in "${pkgs[@]}"; do
-  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  wait_lock=(-o DPkg::Lock::Timeout=600)
-  $SUDO apt-get "${wait_lock[@]}" update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+. "$(dirname "$0")/lib/install-packages.sh"
+install_packages "${pkgs[@]}"

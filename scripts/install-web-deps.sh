@@ -9,14 +9,5 @@ pkgs=(emscripten chromium dpkg-dev xxd gzip python3)
 # A Node.js from elsewhere (with its own npm) serves as well as Debian's.
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
-    install -y --no-install-recommends "${missing[@]}"
-fi
+. "$(dirname "$0")/lib/install-packages.sh"
+install_packages "${pkgs[@]}"

@@ -8,20 +8,11 @@
 # 1 (naming what is missing) otherwise.
 set -euo pipefail
 pkgs=(librsvg2-bin fonts-ipafont-gothic fonts-dejavu-core fonts-urw-base35 espeak-ng sox libjpeg-turbo-progs imagemagick python3 python3-pil python3-numpy)
-# One query for all of them; a package dpkg has never heard of is not listed.
-installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${pkgs[@]}" 2>/dev/null |
-  awk '$1 == "ii" {print $2}') || true
-missing=()
-for p in "${pkgs[@]}"; do
-  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
-done
+. "$(dirname "$0")/../../scripts/lib/install-packages.sh"
 if [ "${1:-}" = --check ]; then
+  mapfile -t missing < <(missing_packages "${pkgs[@]}")
   [ ${#missing[@]} -eq 0 ] && exit 0
   echo "not installed: ${missing[*]}"
   exit 1
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  # Another package manager may hold the dpkg lock: wait for it (10 minutes).
-  apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
-fi
+install_packages "${pkgs[@]}"
