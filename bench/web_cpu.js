@@ -12,11 +12,9 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
+const {serve, launch, clickGame} = require(path.join(__dirname, '..', 'tests', 'web', 'browser'));
 
 const options = {normal: null, spin: null, runs: '3', secs: '10'};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -56,39 +54,12 @@ function treeCpuSeconds(rootPid) {
   return total;
 }
 
-function serve(dir) {
-  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((req, res) => {
-    const name = new URL(req.url, 'http://127.0.0.1').pathname;
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-async function clickGame(page, x, y) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('game').getBoundingClientRect();
-    return [b.left, b.top, b.width, b.height];
-  });
-  await page.mouse.click(r[0] + (x + 0.5) * r[2] / WIDTH, r[1] + (y + 0.5) * r[3] / HEIGHT);
-}
-
 // One run of one build (or of an empty page when `dist` is null):
 // {title, waiting, playing} as shares of one core.
 async function measure(dist) {
   const server = await serve(path.resolve(dist || '.'));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamoril-bench-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    defaultViewport: {width: 1400, height: 1000, deviceScaleFactor: 1},
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const chromium = await launch();
+  const browser = chromium.browser;
   const pid = browser.process().pid;
   const share = async (during) => {
     const c0 = treeCpuSeconds(pid), t0 = process.hrtime.bigint();
@@ -131,9 +102,8 @@ async function measure(dist) {
     });
     return {title, waiting, playing};
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 

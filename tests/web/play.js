@@ -23,10 +23,8 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {serve, launch, clickGame: clickAt} = require('./browser');
 
 const here = __dirname;
 const root = path.resolve(here, '..', '..');
@@ -182,24 +180,6 @@ function titleDifference(shot) {
   return wrong;
 }
 
-// ---------------------------------------------------------------- serving dist/web
-
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404, {'Content-Type': 'text/plain'});
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // ---------------------------------------------------------------- driving the page
 
 let step = '';
@@ -219,14 +199,7 @@ async function waitFor(page, what, check) {
   }
 }
 
-// A press at the middle of game pixel (x, y), in page coordinates.
-async function clickGame(page, x, y) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('game').getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
-  await page.mouse.click(box.left + (x + 0.5) * box.width / WIDTH, box.top + (y + 0.5) * box.height / HEIGHT);
-}
+const clickGame = (page, x, y) => clickAt(page, x, y, WIDTH, HEIGHT);
 
 function rowCards(shot, y) {
   const found = [];
@@ -250,15 +223,8 @@ async function main() {
     if (!fs.existsSync(path.join(options.dist, f))) throw new Error(`${options.dist}/${f} is missing: run scripts/build-web.sh`);
   const server = await serve(options.dist);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamoril-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: options.chromium,
-    headless: true,
-    userDataDir: profile,
-    defaultViewport: {width: 1400, height: 1000, deviceScaleFactor: 1},
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const chromium = await launch({chromium: options.chromium});
+  const browser = chromium.browser;
   const problems = [];
   const watch = (page, name) => {
     page.on('console', (m) => { if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`); });
@@ -419,9 +385,8 @@ async function main() {
     await shotOnFailure(page);
     throw e;
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 
