@@ -11,6 +11,8 @@ pkgs=(
   xvfb xauth xdotool imagemagick x11-utils
   # the packaging test
   desktop-file-utils appstream
+  # the second compiler of the tests, and fuzzing with libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
 )
 . "$(dirname "$0")/lib/install-packages.sh"
 install_packages "${pkgs[@]}"

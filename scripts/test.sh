@@ -2,8 +2,9 @@
 # Installs what is missing, builds Tamoril and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer
 # (leaks included). Warnings are errors in the sanitizer build, and in the
-# normal build too when run by CI (CI=true). Then, when clang is there, fuzzes
-# every reader of the store for a bounded time (fuzz/run.sh), and, when the
+# normal build too when run by CI (CI=true). Then, when clang is there, builds
+# the tests with clang (warnings as errors) and runs them, and fuzzes every
+# reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
 # contact sheet again and checks that they are the committed bytes. Exits
 # non-zero on any failure.
@@ -31,6 +32,18 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMORIL_SANITIZE=ON -DTA
 cmake --build build-sanitize -j"$jobs"
 echo "sanitizer build: $((SECONDS - build_start)) s"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== clang build of the tests (every test but the soak, which the two builds above run)"
+if command -v clang++ >/dev/null 2>&1; then
+  clang_start=$SECONDS
+  CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_WERROR=ON
+  cmake --build build-clang -j"$jobs"
+  echo "clang build: $((SECONDS - clang_start)) s"
+  ctest --test-dir build-clang --output-on-failure -j"$jobs" -E soak
+  echo "clang stage: $((SECONDS - clang_start)) s"
+else
+  echo "clang++ is not installed: the clang build skipped"
+fi
 
 echo "== fuzzing (about 30 s for each of the five readers)"
 if command -v clang++ >/dev/null 2>&1; then
