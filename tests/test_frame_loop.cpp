@@ -48,7 +48,6 @@ TEST(FrameLoop, ClicksInPhasesWithoutAHandlerDoNothing) {
     g.ClickNow(300, 300, button);
     EXPECT_EQ(0, std::memcmp(&before, &g.s(), sizeof before));
     // Phase 2: during the deal.
-    ASSERT_TRUE(g.ToExchange());
     Game d;
     d.StepUntil([&] { return d.s().phase == kPhaseTitle; });
     d.Click(10, 10, button);

@@ -42,17 +42,23 @@ TEST(Title, TimelineLogosAndThePromptsPlaces) {
   EXPECT_TRUE(g.Shows(kClickB, 0, 500, 200, 123, 38));
 }
 
-TEST(Title, BothVoiceClipsAndBothPromptFramesOccur) {
-  std::set<std::string> voices;
-  std::set<int> frames;
-  for (std::uint32_t tod = 0; tod < 20; ++tod) {
-    Game g(tod * 7919);
-    g.Steps(3);
-    voices.insert(g.clips.front().second);
-    for (auto& r : g.randoms) frames.insert(r.second);
+TEST(Title, TheVoiceAndThePromptFrameAreTheRandomDrawsChoice) {
+  // The first idle call shows the title (one draw of Random(2) for the voice)
+  // and blinks the prompt once (one draw for its frame), at the second place.
+  struct Case {
+    int voice_draw, frame_draw;
+    const char* voice;
+  } cases[] = {{0, 1, "W_start1"}, {1, 0, "W_start2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.voice);
+    Game g;
+    g.forced_randoms = {c.voice_draw, c.frame_draw};
+    g.Step();
+    ASSERT_EQ(g.clips.size(), 1u);
+    EXPECT_EQ(g.clips.front().second, c.voice);
+    EXPECT_EQ(g.randoms, (std::vector<std::pair<int, int>>{{2, c.voice_draw}, {2, c.frame_draw}}));
+    EXPECT_TRUE(g.Shows(kClickA, c.frame_draw, kPromptBX, kPromptBY, 123, 38));
   }
-  EXPECT_EQ(voices, (std::set<std::string>{"W_start1", "W_start2"}));
-  EXPECT_EQ(frames, (std::set<int>{0, 1}));
 }
 
 TEST(Title, RepaintInPhaseZeroAndOne) {
