@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "assets/store_data.h"
+#include "platform/little_endian.h"
+#include "platform/store.h"
+
 namespace testing_support {
 
 bool LogoLetter(int x, int y, int w, int h) { return x >= 10 && y >= 10 && x < w - 10 && y < h - 10; }
@@ -10,23 +14,27 @@ bool LogoLetter(int x, int y, int w, int h) { return x >= 10 && y >= 10 && x < w
 namespace {
 
 struct StripSpec {
-  const char* name;
+  std::string name;
   Strip strip;
   int frames, w, h;
 };
-constexpr StripSpec kStrips[] = {
-    {"card_g", kCardG, 52, 53, 72},    {"start", kStart, 1, 632, 453},     {"coin", kCoin, 10, 20, 20},
-    {"player", kPlayer, 2, 138, 29},   {"mark", kMark, 4, 179, 29},        {"num", kNum, 13, 42, 30},
-    {"yaku_logo", kYakuLogo, 10, 351, 28}, {"logo1a", kLogo1a, 1, 470, 98}, {"logo1b", kLogo1b, 1, 470, 98},
-    {"logo2a", kLogo2a, 1, 391, 100},  {"logo2b", kLogo2b, 1, 391, 100},   {"clickA", kClickA, 2, 123, 38},
-    {"clickB", kClickB, 2, 123, 38},   {"ura", kUra, 1, 53, 72},           {"kao", kKao, 13, 145, 141},
-    {"button", kButton, 6, 60, 60},    {"marupeke", kMarupeke, 2, 28, 28},
-};
 
-const char* kClips[] = {"W_start1", "W_start2", "W_haifu", "W_narabi", "W_bet", "W_shoubu",
-                        "W_win1", "W_win2", "W_win3", "W_los1", "W_los2", "W_los3",
-                        "W_oriru1", "W_oriru2", "W_oriru3", "W_uwanose1", "W_uwanose2", "W_uwanose3",
-                        "W_end1", "W_end2", "W_fin1", "W_fin2"};
+const plat::StoreValue* Property(const plat::StoreObject& o, const std::string& name) {
+  for (const auto& [n, v] : o.properties)
+    if (n == name) return &v;
+  throw std::runtime_error("the store's " + o.name + " has no " + name);
+}
+
+// A strip as the store describes it: its frame count, frame width and height
+// (from its BMP header). The strips are numbered in the store's order, which
+// is the order of the Strip names.
+StripSpec SpecOf(const plat::StoreObject& o, int index) {
+  const plat::Bytes& b = Property(o, "Bitmap.Data")->AsBytes();
+  if (b.size() < 4 + 26) throw std::runtime_error("the store's " + o.name + " has no BMP header");
+  const std::int32_t h = std::int32_t(plat::LoadLe32(&b[4 + 22]));
+  return {o.name, Strip(kCardG + index), Property(o, "NumImages")->AsInt(), Property(o, "Width")->AsInt(),
+          h < 0 ? -h : h};
+}
 
 plat::TBitmap StripBitmap(const StripSpec& sp) {
   std::vector<std::uint32_t> px(std::size_t(sp.frames) * sp.w * sp.h);
@@ -49,6 +57,7 @@ plat::TBitmap StripBitmap(const StripSpec& sp) {
 }  // namespace
 
 TForm1* CreateSyntheticForm(plat::TApplication& app) {
+  static const plat::StoreObject store = plat::ParseStore(tamoril::StoreData(), tamoril::StoreSize());
   TForm1* f = app.CreateForm<TForm1>(nullptr, 0);
   f->Caption = "Tamoril";
   f->Left = 192;
@@ -65,16 +74,22 @@ TForm1* CreateSyntheticForm(plat::TApplication& app) {
     i->SetVisible(false);
     i->Picture().SetSize(layout::kClientWidth, layout::kClientHeight, std::string(img) == "Image1" ? kImage1Pixel : kImage2Pixel);
   }
-  auto make_strip = [&](const StripSpec& sp) {
-    auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
-    s->SetBitmap(StripBitmap(sp));
-    s->SetNumImages(sp.frames);
-  };
-  make_strip(kStrips[0]);
-  auto* events = static_cast<plat::TApplicationEvents*>(f->CreateChild("TApplicationEvents", "ApplicationEvents1"));
-  events->OnIdle = f->IdleMethod("ApplicationEvents1Idle");
-  for (std::size_t i = 1; i < std::size(kStrips); ++i) make_strip(kStrips[i]);
-  for (const char* c : kClips) f->CreateChild("TWavePlayer", c);
+  // The other components in the store's order, under its names.
+  int strips = 0;
+  for (const plat::StoreObject& o : store.children) {
+    if (o.class_name == "TBitmapList") {
+      const StripSpec sp = SpecOf(o, strips++);
+      auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
+      s->SetBitmap(StripBitmap(sp));
+      s->SetNumImages(sp.frames);
+    } else if (o.class_name == "TApplicationEvents") {
+      auto* events = static_cast<plat::TApplicationEvents*>(f->CreateChild(o.class_name, o.name));
+      events->OnIdle = f->IdleMethod("ApplicationEvents1Idle");
+    } else if (o.class_name == "TWavePlayer") {
+      f->CreateChild(o.class_name, o.name);
+    }
+  }
+  if (strips != kMarupeke) throw std::runtime_error("the store has " + std::to_string(strips) + " strips");
   f->OnCreate = f->NotifyMethod("FormCreate");
   f->OnPaint = f->NotifyMethod("FormPaint");
   f->OnMouseDown = f->MouseMethod("FormMouseDown");

@@ -17,7 +17,7 @@
 
 namespace testing_support {
 
-// Strip numbers used in the synthetic pixels.
+// Strip numbers used in the synthetic pixels: the strips in the store's order.
 enum Strip {
   kCardG = 1, kStart, kCoin, kPlayer, kMark, kNum, kYakuLogo, kLogo1a, kLogo1b, kLogo2a, kLogo2b,
   kClickA, kClickB, kUra, kKao, kButton, kMarupeke
