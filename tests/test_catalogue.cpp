@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,23 +106,36 @@ const StripSpec kStrips[] = {
     {"button", 6, 60, 60, 8, 256},     {"marupeke", 2, 28, 28, 8, 66},
 };
 
+// A clip as assets/src/sounds/clips.txt describes it, the list the clips are made from.
 struct ClipSpec {
-  const char* name;
+  std::string name;
+  std::uint32_t samples;
   int bits;
   unsigned extra_size;
-  bool inst;
-  double seconds;
+  bool inst;  // the 16-bit clips carry an "inst" chunk after their samples
 };
-const ClipSpec kClips[] = {
-    {"W_start1", 8, 0, false, 0.630},   {"W_start2", 8, 0, false, 0.564},   {"W_haifu", 8, 0, false, 0.429},
-    {"W_narabi", 8, 0, false, 0.107},   {"W_bet", 8, 0, false, 0.004},      {"W_shoubu", 8, 0, false, 0.637},
-    {"W_win1", 8, 0, false, 0.485},     {"W_win2", 8, 0, false, 0.585},     {"W_win3", 8, 0, false, 0.420},
-    {"W_los1", 8, 40, false, 0.298},    {"W_los2", 8, 0, false, 0.680},     {"W_los3", 8, 0, false, 0.492},
-    {"W_oriru1", 8, 0, false, 0.246},   {"W_oriru2", 8, 0, false, 0.154},   {"W_oriru3", 8, 0, false, 0.617},
-    {"W_uwanose1", 8, 44, false, 0.421}, {"W_uwanose2", 8, 44, false, 0.419}, {"W_uwanose3", 8, 44, false, 0.352},
-    {"W_end1", 8, 0, false, 1.262},     {"W_end2", 8, 0, false, 1.132},     {"W_fin1", 16, 0, true, 1.109},
-    {"W_fin2", 16, 0, true, 0.685},
-};
+const std::vector<ClipSpec>& Clips() {
+  static const std::vector<ClipSpec> clips = [] {
+    std::vector<ClipSpec> r;
+    std::ifstream in(TAMORIL_SOURCE_DIR "/assets/src/sounds/clips.txt");
+    EXPECT_TRUE(in) << "clips.txt cannot be read";
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream f(line);
+      ClipSpec c{};
+      std::string source;
+      if (!(f >> c.name >> c.samples >> c.bits >> c.extra_size >> source)) {
+        ADD_FAILURE() << "clips.txt: " << line;
+        continue;
+      }
+      c.inst = c.bits == 16;
+      r.push_back(c);
+    }
+    return r;
+  }();
+  return clips;
+}
 
 }  // namespace
 
@@ -137,7 +152,7 @@ TEST(Catalogue, ComponentsInCreationOrder) {
       {"TApplicationEvents", "ApplicationEvents1"}};
   for (const auto& s : kStrips)
     if (std::string(s.name) != "card_g") expected.emplace_back("TBitmapList", s.name);
-  for (const auto& c : kClips) expected.emplace_back("TWavePlayer", c.name);
+  for (const auto& c : Clips()) expected.emplace_back("TWavePlayer", c.name);
   ASSERT_EQ(expected.size(), 42u);
 
   EXPECT_EQ(Store().class_name, "TForm1");
@@ -363,7 +378,7 @@ TEST(Catalogue, EndPicturesAreProgressiveJpegsWithoutSubsampling) {
 
 TEST(Catalogue, ClipsHaveTheirChunkLayoutsAndPlay) {
   plat::SdlAudio audio;  // decoding needs no device
-  for (const ClipSpec& s : kClips) {
+  for (const ClipSpec& s : Clips()) {
     SCOPED_TRACE(s.name);
     const StoreObject* c = Component(s.name);
     ASSERT_TRUE(c);
@@ -403,8 +418,7 @@ TEST(Catalogue, ClipsHaveTheirChunkLayoutsAndPlay) {
     EXPECT_EQ(U16(w, 36), s.extra_size) << "extra-size field";
     EXPECT_EQ(U32(w, 46), n / block) << "fact: the number of samples";
     EXPECT_EQ(n % block, 0u);
-    const double seconds = double(n) / (22050.0 * block);
-    EXPECT_NEAR(seconds, s.seconds, s.seconds * 0.25 + 0.001) << "length";
+    EXPECT_EQ(n / block, s.samples) << "length";
 
     const auto& clip = audio.Prepare(w.data(), w.size());
     EXPECT_TRUE(clip.playable);
@@ -460,7 +474,7 @@ TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
       {"W_uwanose1", f->W_uwanose1}, {"W_uwanose2", f->W_uwanose2}, {"W_uwanose3", f->W_uwanose3},
       {"W_end1", f->W_end1},     {"W_end2", f->W_end2},     {"W_fin1", f->W_fin1},
       {"W_fin2", f->W_fin2}};
-  for (const ClipSpec& s : kClips) {
+  for (const ClipSpec& s : Clips()) {
     TWavePlayer* p = players.at(s.name);
     ASSERT_TRUE(p) << s.name;
     EXPECT_EQ(p->Wave().Size(), Property(*Component(s.name), "Wave.Data")->AsBytes().size()) << s.name;
