@@ -1,14 +1,14 @@
 // Program entry of Tamoril: the application object, the one main window built
 // from the stored description inside the program, and the message loop.
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
+#include "app/console.h"
 #include "assets/store_data.h"
 #include "game/Unit1.h"
 #include "platform/language.h"
+#include "platform/report.h"
 #include "platform/sdl_backend.h"
 #include "platform/store.h"
 
@@ -21,17 +21,16 @@ namespace {
 const char kUsage[] = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--help] [--version]";
 
 void PrintHelp() {
-  std::printf(
-      "%s\n\n"
-      "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
-      "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp;\n"
-      "              auto (the default) follows the desktop's scale as far as the screen allows\n"
-      "  --mute      play no sound\n"
-      "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
-      "              (English); without it, Japanese on a Japanese system, else English\n"
-      "  --help      show this help and exit\n"
-      "  --version   show the version and exit\n",
-      kUsage);
+  plat::Report(plat::Channel::kOut, std::string(kUsage) +
+                                        "\n\n"
+                                        "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
+                                        "  --scale N   show the window N times larger (N from 1 to 4), pixels kept sharp;\n"
+                                        "              auto (the default) follows the desktop's scale as far as the screen allows\n"
+                                        "  --mute      play no sound\n"
+                                        "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
+                                        "              (English); without it, Japanese on a Japanese system, else English\n"
+                                        "  --help      show this help and exit\n"
+                                        "  --version   show the version and exit\n");
 }
 
 // The player's language as the system knows it. In the browser the C library
@@ -45,9 +44,12 @@ plat::Language SystemLanguage() {
 #endif
 }
 
+// A refused argument: one line with the usage, then the program ends with
+// status 2 (main catches this).
+struct ArgumentRefused {};
 [[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "tamoril: %s; %s\n", what.c_str(), kUsage);
-  std::exit(2);
+  plat::Report(plat::Channel::kErr, "tamoril: " + what + "; " + kUsage + "\n");
+  throw ArgumentRefused{};
 }
 
 // The value of option `name` when argv[i] is "NAME VALUE" (taking the next
@@ -62,9 +64,7 @@ std::optional<std::string> OptionValue(const std::string& name, const char* need
   return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
   std::optional<plat::Language> lang_option;
   for (int i = 1; i < argc; ++i) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::printf("tamoril %s\n", TAMORIL_VERSION);
+      plat::Report(plat::Channel::kOut, std::string("tamoril ") + TAMORIL_VERSION + "\n");
       return 0;
     }
     if (a == "--mute") {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     else
       app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tamoril: the stored window description is damaged: %s\n", e.what());
+    plat::Report(plat::Channel::kErr, std::string("tamoril: the stored window description is damaged: ") + e.what() + "\n");
     return 1;
   }
   // What escapes the game ends the program with one line and status 1; the
@@ -127,4 +127,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   return backend.WindowLost() ? 1 : 0;
+}
+
+}  // namespace
+
+// The console (or, on Windows without one, a message box) carries what the
+// program says: see app/console.h.
+int main(int argc, char** argv) {
+  tamoril::OpenConsole();
+  int status;
+  try {
+    status = Run(argc, argv);
+  } catch (const ArgumentRefused&) {
+    status = 2;
+  }
+  return tamoril::CloseConsole(status);
 }

@@ -1,8 +1,6 @@
 // The form reader: builds a form and its components from a stored description,
 // and the stored properties of the framework's own classes (the form, the
 // picture control, the application events).
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/icon.h"
 #include "platform/jpeg.h"
 #include "platform/little_endian.h"
+#include "platform/shift_jis.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
 
@@ -21,20 +20,9 @@ constexpr auto ReadU32 = LoadLe32;
 
 // Stored strings are in the Shift-JIS code page; the framework works in UTF-8.
 std::string FromShiftJis(const std::string& s) {
-  bool ascii = true;
-  for (unsigned char c : s) ascii = ascii && c < 0x80;
-  if (ascii) return s;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == iconv_t(-1)) throw StoreError("cannot convert Shift-JIS text");
-  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
-  std::string in = s;
-  std::string out(s.size() * 3 + 8, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  std::size_t il = in.size(), ol = out.size();
-  if (iconv(cd, &ip, &il, &op, &ol) == std::size_t(-1)) throw StoreError("text is not valid Shift-JIS");
-  out.resize(out.size() - ol);
-  return out;
+  std::optional<std::string> text = ConvertShiftJis(s, ShiftJis::kToUtf8);
+  if (!text) throw StoreError("text is not valid Shift-JIS");
+  return *text;
 }
 
 // A client width or height; a damaged value is refused before a framebuffer

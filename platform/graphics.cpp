@@ -1,7 +1,5 @@
 #include "platform/graphics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -97,49 +95,12 @@ bool TBitmap::ReadStoredBmp(const std::uint8_t* d, std::size_t size) {
 
 void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size) {
   CheckBmpHeader(data, size);
-  if (ReadStoredBmp(data, size)) return;
-  // Any other layout goes through SDL's BMP decoder.
-  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-  SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-  if (!s) throw std::runtime_error(std::string("not a readable BMP file: ") + SDL_GetError());
-  // Read the rows straight into our pixel words: through the palette for the
-  // 4- and 8-bit files (SDL gives both as 8-bit indices), byte by byte for 24.
-  const int w = s->w, h = s->h;
-  std::vector<std::uint32_t> px(std::size_t(w) * h);
-  const SDL_PixelFormat* f = s->format;
-  auto row_of = [&](const SDL_Surface* surf, int y) {
-    return static_cast<const std::uint8_t*>(surf->pixels) + std::size_t(y) * surf->pitch;
-  };
-  if (f->BytesPerPixel == 1 && f->palette) {
-    std::uint32_t lut[256] = {};
-    for (int i = 0; i < f->palette->ncolors && i < 256; ++i) {
-      const SDL_Color c = f->palette->colors[i];
-      lut[i] = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-    }
-    for (int y = 0; y < h; ++y) {
-      const std::uint8_t* row = row_of(s, y);
-      for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = lut[row[x]];
-    }
-    SDL_FreeSurface(s);
-  } else if (f->BytesPerPixel == 3 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF) {
-    for (int y = 0; y < h; ++y) {
-      const std::uint8_t* row = row_of(s, y);
-      for (int x = 0; x < w; ++x)
-        px[std::size_t(y) * w + x] = std::uint32_t(row[3 * x]) | std::uint32_t(row[3 * x + 1]) << 8 |
-                                     std::uint32_t(row[3 * x + 2]) << 16;
-    }
-    SDL_FreeSurface(s);
-  } else {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) throw std::runtime_error(std::string("BMP conversion failed: ") + SDL_GetError());
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(row_of(argb, y));
-      for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = row[x] & 0xFFFFFF;
-    }
-    SDL_FreeSurface(argb);
-  }
-  SetPixels(w, h, std::move(px));
+  // Strips are kept in one layout, which mkstore checks when it builds the
+  // store; any other is refused here too rather than decoded some other way.
+  if (!ReadStoredBmp(data, size))
+    throw std::runtime_error(
+        "BMP layout not supported: the game reads uncompressed BMP files of 4, 8 or 24 bits per pixel "
+        "with a 40-byte information header and rows stored bottom-up");
 }
 
 TColor TBitmap::TransparentColor() const {

@@ -78,8 +78,9 @@ class TBitmap {
   void Clear() { SetPixels(0, 0, {}); }
   // Copies the picture of another bitmap (never takes over the other object).
   void Assign(const TBitmap& other) { SetPixels(other.width_, other.height_, other.px_); }
-  // Decodes an uncompressed BMP file image (1, 4, 8, 24 or 32 bits per pixel). Throws
-  // std::runtime_error when the bytes are not such a file; the bitmap is then unchanged.
+  // Decodes an uncompressed BMP file image of 4, 8 or 24 bits per pixel with a
+  // 40-byte information header, rows bottom-up (the layout strips are stored
+  // in). Throws std::runtime_error for anything else; the bitmap is then unchanged.
   void LoadFromBmp(const std::uint8_t* data, std::size_t size);
 
   // A bitmap's transparent colour: the colour of its bottom-left pixel.

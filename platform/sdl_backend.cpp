@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/report.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_icon.h"
 #include "platform/sdl_x11.h"
@@ -91,6 +94,13 @@ void SdlBackend::CloseNow() {
 }
 
 namespace {
+#ifdef _WIN32
+// SDL's Windows drivers print nothing while probing.
+class QuietStderr {
+ public:
+  QuietStderr() {}
+};
+#else
 // While probing for a display or a sound device, the libraries below SDL
 // (Wayland, ALSA) print their own complaints to standard error; the player
 // should see only our one line. Standard error is sent to /dev/null meanwhile.
@@ -116,6 +126,7 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+#endif
 }  // namespace
 
 bool SdlBackend::Init() {
@@ -133,7 +144,7 @@ bool SdlBackend::Init() {
     video = SDL_Init(SDL_INIT_VIDEO);
   }
   if (video != 0) {
-    std::fprintf(stderr, "tamoril: no display available (%s)\n", SDL_GetError());
+    Report(Channel::kErr, std::string("tamoril: no display available (") + SDL_GetError() + ")\n");
     return false;
   }
   impl_->video = true;
@@ -144,7 +155,7 @@ bool SdlBackend::Init() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if ((!chosen || !*chosen) && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr, "tamoril: no display available (no X11 or Wayland display found)\n");
+    Report(Channel::kErr, "tamoril: no display available (no X11 or Wayland display found)\n");
     return false;
   }
   if (!options_.mute) {
@@ -172,7 +183,7 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width,
                                    spec.client_height, SDL_WINDOW_HIDDEN);
   if (!impl_->window) {
-    std::fprintf(stderr, "tamoril: cannot open the window (%s)\n", SDL_GetError());
+    Report(Channel::kErr, std::string("tamoril: cannot open the window (") + SDL_GetError() + ")\n");
     return false;
   }
   // The display that holds the stored position, and what of it is free.
@@ -191,11 +202,13 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
     impl_->scale_refused = true;
     SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
-    std::fprintf(stderr,
-                 "tamoril: at scale %d the window (%d x %d) does not fit on this %d x %d screen; "
-                 "the largest scale that fits is %d\n",
-                 options_.scale, spec.client_width * options_.scale, spec.client_height * options_.scale, bounds.w,
-                 bounds.h, place.largest_fit);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "tamoril: at scale %d the window (%d x %d) does not fit on this %d x %d screen; "
+                  "the largest scale that fits is %d\n",
+                  options_.scale, spec.client_width * options_.scale, spec.client_height * options_.scale, bounds.w,
+                  bounds.h, place.largest_fit);
+    Report(Channel::kErr, line);
     return false;
   }
   impl_->scale = place.scale;
@@ -208,7 +221,7 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   }
   WatchX11Window(impl_->window);
   SDL_ShowWindow(impl_->window);
-  if (impl_->no_audio) std::fprintf(stderr, "tamoril: no audio device available, playing silently\n");
+  if (impl_->no_audio) Report(Channel::kErr, "tamoril: no audio device available, playing silently\n");
   return true;
 }
 
@@ -219,7 +232,11 @@ std::uint32_t SdlBackend::TimeOfDayMs() {
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   return std::uint32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
@@ -232,7 +249,7 @@ bool SdlBackend::PollEvent(InputEvent& e) {
     // asked to, with nothing left to hide.
     if (!impl_->lost && ((got && ev.type == SDL_SYSWMEVENT && X11WindowDestroyed(ev)) || X11WindowGone())) {
       impl_->lost = true;
-      std::fprintf(stderr, "tamoril: the window was destroyed by another program; ending\n");
+      Report(Channel::kErr, "tamoril: the window was destroyed by another program; ending\n");
       CloseNow();
       e = {InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}};
       return true;

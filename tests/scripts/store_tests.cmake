@@ -33,6 +33,10 @@ foreach(t test_wave test_catalogue test_store_damage)
   endif()
 endforeach()
 
+if(CMAKE_CROSSCOMPILING)  # mkstore is the build machine's, tested there
+  return()
+endif()
+
 # mkstore names the file and line of what it cannot read, and makes no store.
 add_test(NAME mkstore.BadValueNamesTheLine
          COMMAND mkstore ${tests_dir}/data/mkstore_bad_value.txt ${CMAKE_CURRENT_BINARY_DIR}/bad_value.store)
@@ -72,3 +76,7 @@ foreach(case
                        PASS_REGULAR_EXPRESSION "mkstore_replaces_${name}\\.txt: ${message}"
                        FAIL_REGULAR_EXPRESSION "mkstore accepted|left .* behind")
 endforeach()
+add_test(NAME mkstore.OtherBmpLayoutRefused
+         COMMAND mkstore ${tests_dir}/data/mkstore_other_layout.txt ${CMAKE_CURRENT_BINARY_DIR}/other_layout.store)
+set_tests_properties(mkstore.OtherBmpLayoutRefused PROPERTIES
+                     PASS_REGULAR_EXPRESSION "mkstore_other_layout.txt:5: mkstore_32bit.bmp: BMP layout not supported")

@@ -15,7 +15,9 @@
 //     Icon.Data = file("generated/tamoril.ico")  a block: the file as it is
 //     object card_g: TBitmapList  a component: a child record
 //       Bitmap.Data = bitmap("generated/card_g.bmp")
-//                                 a block: 32-bit length, then the file
+//                                 a block: 32-bit length, then the file, a
+//                                 BMP in the one layout the game reads
+//                                 (anything else is refused)
 //     end
 //     object Image1: TImage
 //       Picture.Data = picture(TJPEGImage, "generated/Image1.jpg")
@@ -35,8 +37,6 @@
 // differ from the base's, and may repeat the base's other values (NumImages,
 // which divides a new bitmap into frames) but not change them. Every
 // replacement must show frames of the same size and number as the base's.
-#include <iconv.h>
-
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +51,7 @@
 
 #include "platform/graphics.h"
 #include "platform/jpeg.h"
+#include "platform/shift_jis.h"
 #include "platform/store.h"
 
 namespace fs = std::filesystem;
@@ -65,19 +66,9 @@ struct Error : std::runtime_error {
 };
 
 std::string ToShiftJis(const std::string& s) {
-  bool ascii = true;
-  for (unsigned char c : s) ascii = ascii && c < 0x80;
-  if (ascii) return s;
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == iconv_t(-1)) throw Error("cannot convert text to Shift-JIS");
-  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
-  std::string in = s, out(s.size() * 2 + 8, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  std::size_t il = in.size(), ol = out.size();
-  if (iconv(cd, &ip, &il, &op, &ol) == std::size_t(-1)) throw Error("'" + s + "' has no Shift-JIS form");
-  out.resize(out.size() - ol);
-  return out;
+  std::optional<std::string> text = plat::ConvertShiftJis(s, plat::ShiftJis::kFromUtf8);
+  if (!text) throw Error("'" + s + "' has no Shift-JIS form");
+  return *text;
 }
 
 void PutU32(Bytes& b, std::size_t v) {
@@ -230,8 +221,16 @@ class Parser {
     if (w == "file") {
       block = ReadFile(Quoted('"'));
     } else if (w == "bitmap") {
-      const Bytes f = ReadFile(Quoted('"'));
+      const std::string name = Quoted('"');
+      const Bytes f = ReadFile(name);
       if (!f.empty()) {
+        // The game reads strips in one layout only: refuse any other now,
+        // with the file's name, rather than when the window is created.
+        try {
+          plat::TBitmap().LoadFromBmp(f.data(), f.size());
+        } catch (const std::exception& e) {
+          Fail(name + ": " + e.what());
+        }
         PutU32(block, f.size());
         block.insert(block.end(), f.begin(), f.end());
       }

@@ -1,0 +1,104 @@
+// BMP files as strips are stored (uncompressed, 4, 8 or 24 bits per pixel,
+// a 40-byte information header, rows bottom-up) decode to the right pixels;
+// every other layout is refused with the bitmap left as it was, here as in
+// mkstore, which refuses such a file before it reaches a store.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The picture every file below holds: 3 x 2 pixels, top row red, green, blue;
+// bottom row white, black, grey.
+const std::uint32_t kPicture[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+
+struct Layout {
+  int bpp = 24;
+  std::uint32_t info_size = 40;
+  bool top_down = false;
+  std::uint32_t compression = 0;
+};
+
+void Put(Bytes& b, std::size_t at, std::uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+Bytes MakeBmp(const Layout& l) {
+  const int w = 3, h = 2;
+  const bool palette = l.bpp <= 8;
+  const std::uint32_t colours = palette ? (1u << l.bpp) : 0;
+  const std::uint32_t offset = 14 + l.info_size + 4 * colours;
+  const std::size_t stride = (std::size_t(w) * l.bpp + 31) / 32 * 4;
+  Bytes b(offset + stride * h, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put(b, 2, std::uint32_t(b.size()), 4);
+  Put(b, 10, offset, 4);
+  Put(b, 14, l.info_size, 4);
+  Put(b, 18, w, 4);
+  Put(b, 22, std::uint32_t(l.top_down ? -h : h), 4);
+  Put(b, 26, 1, 2);
+  Put(b, 28, std::uint32_t(l.bpp), 2);
+  Put(b, 30, l.compression, 4);
+  if (palette)  // entry i holds picture pixel i (blue, green, red, unused)
+    for (std::uint32_t i = 0; i < 6 && i < colours; ++i) Put(b, 14 + l.info_size + 4 * i, kPicture[i], 4);
+  for (int y = 0; y < h; ++y) {
+    const int row = l.top_down ? y : h - 1 - y;
+    std::uint8_t* p = b.data() + offset + stride * row;
+    for (int x = 0; x < w; ++x) {
+      const int i = y * w + x;
+      switch (l.bpp) {
+        case 1: p[x / 8] |= std::uint8_t((i & 1) << (7 - x % 8)); break;
+        case 4: p[x / 2] |= std::uint8_t(x % 2 ? i : i << 4); break;
+        case 8: p[x] = std::uint8_t(i); break;
+        case 24: Put(b, std::size_t(p - b.data()) + 3 * x, kPicture[i], 3); break;
+        case 32: Put(b, std::size_t(p - b.data()) + 4 * x, kPicture[i], 4); break;
+      }
+    }
+  }
+  return b;
+}
+
+TEST(BmpLayout, StoredLayoutsDecode) {
+  for (int bpp : {4, 8, 24}) {
+    SCOPED_TRACE(bpp);
+    const Bytes f = MakeBmp({.bpp = bpp});
+    plat::TBitmap bmp;
+    bmp.LoadFromBmp(f.data(), f.size());
+    ASSERT_EQ(bmp.Width(), 3);
+    ASSERT_EQ(bmp.Height(), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bmp.Pixel(i % 3, i / 3), kPicture[i]) << "pixel " << i;
+  }
+}
+
+TEST(BmpLayout, OtherLayoutsAreRefused) {
+  struct Case {
+    const char* what;
+    Layout layout;
+  };
+  const Case cases[] = {
+      {"1 bit per pixel", {.bpp = 1}},
+      {"32 bits per pixel", {.bpp = 32}},
+      {"rows top-down", {.bpp = 24, .top_down = true}},
+      {"a 108-byte information header", {.bpp = 24, .info_size = 108}},
+      {"a 124-byte information header", {.bpp = 8, .info_size = 124}},
+      {"run-length compressed", {.bpp = 8, .compression = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes f = MakeBmp(c.layout);
+    plat::TBitmap bmp;
+    bmp.SetSize(5, 5, 0x123456);
+    EXPECT_THROW(bmp.LoadFromBmp(f.data(), f.size()), std::runtime_error);
+    EXPECT_EQ(bmp.Width(), 5);
+    EXPECT_EQ(bmp.Pixel(4, 4), 0x123456u);
+  }
+}
+
+}  // namespace
