@@ -1,7 +1,11 @@
-# The command line, run with no display: help, version, refused arguments and
-# the one-line message when there is nowhere to show the window.
-add_test(NAME cli_arguments
-         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_cli.sh $<TARGET_FILE:tamoril> ${PROJECT_VERSION})
-
 # The scaled window (tests/test_sdl_scale.cpp) drives the SDL backend itself.
 target_link_libraries(test_sdl_scale PRIVATE tamoril_sdl)
+
+# The command line, run with no display: help, version, refused arguments and
+# the one-line message when there is nowhere to show the window. (The Windows
+# program's command line is tested under Wine, tests/windows/.)
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+add_test(NAME cli_arguments
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_cli.sh $<TARGET_FILE:tamoril> ${PROJECT_VERSION})

@@ -1,6 +1,9 @@
 # The real program in a real X window (Xvfb), played as a person plays it: see
 # tests/e2e/play_round.sh. Skipped (77) when xvfb, xdotool or ImageMagick is
 # not installed.
+if(CMAKE_CROSSCOMPILING)  # a Linux test; the Windows build has its own
+  return()
+endif()
 get_filename_component(e2e_tests_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 add_test(NAME e2e_play_round
          COMMAND bash ${e2e_tests_dir}/e2e/play_round.sh $<TARGET_FILE:tamoril>

@@ -1,5 +1,8 @@
 # Installing: `cmake --install` into a fresh prefix gives a program, a launcher
 # entry, an AppStream description and the icon at every size, all valid.
+if(CMAKE_CROSSCOMPILING)  # a Linux test; the Windows build has its own
+  return()
+endif()
 add_test(NAME packaging_install
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_install.sh
                  ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})

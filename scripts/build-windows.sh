@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds Tamoril for Windows on Debian 12 with mingw-w64, and packs it:
+#
+#   bash scripts/build-windows.sh
+#
+# makes dist/tamoril-<version>-windows-x86.zip (32-bit) and
+# dist/tamoril-<version>-windows-x64.zip (64-bit), each holding
+# Tamoril/tamoril.exe (one file: SDL2, libjpeg-turbo and the run-times linked
+# in) and Tamoril/README.txt. Installs what it needs (as root or with sudo).
+# SDL2 and libjpeg-turbo are built once from Debian's sources by
+# scripts/deps/build-dep.sh and kept in ~/.cache/tamoril/deps.
+#
+# Build trees: build-windows/host (mkstore for this machine), build-windows/x86
+# and build-windows/x64. TAMORIL_WINDOWS_ARCHS="x64" builds only one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+archs=${TAMORIL_WINDOWS_ARCHS:-x86 x64}
+jobs=${TAMORIL_JOBS:-2}
+took() { echo "== $1: $(($SECONDS - $2)) s"; }
+
+scripts/install-deps.sh
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+need=()
+for p in mingw-w64 nasm ninja-build python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  t=$SECONDS
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}"
+  took "packages for the Windows build" $t
+fi
+
+version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# mkstore runs during the build: the one built for this machine.
+t=$SECONDS
+cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF >/dev/null
+cmake --build build-windows/host -j"$jobs" --target mkstore
+took "mkstore for this machine" $t
+
+for arch in $archs; do
+  t=$SECONDS
+  sdl=$(bash scripts/deps/build-dep.sh "windows-$arch" sdl2 | tail -1)
+  jpeg=$(bash scripts/deps/build-dep.sh "windows-$arch" libjpeg-turbo | tail -1)
+  took "SDL2 and libjpeg-turbo for windows-$arch" $t
+
+  t=$SECONDS
+  tree=build-windows/$arch
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-$arch.cmake" \
+    -DTAMORIL_DEPS_PREFIXES="$sdl;$jpeg" \
+    -DTAMORIL_HOST_MKSTORE="$root/build-windows/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF >/dev/null
+  cmake --build "$tree" -j"$jobs" --target tamoril tamoril-replay
+  took "tamoril.exe for windows-$arch" $t
+
+  case $arch in
+    x86) triple=i686-w64-mingw32 ;;
+    x64) triple=x86_64-w64-mingw32 ;;
+  esac
+  stage=$tree/dist/Tamoril
+  rm -rf "$tree/dist"
+  mkdir -p "$stage" dist
+  "$triple-strip" -o "$stage/tamoril.exe" "$tree/app/tamoril.exe"
+  # Notepad before Windows 10 wants CR LF line ends.
+  sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/$/\r/' packaging/windows/README.txt.in > "$stage/README.txt"
+  zip=dist/tamoril-$version-windows-$arch.zip
+  # The same files give the same zip: fixed times, fixed order.
+  python3 - "$tree/dist" "$zip" <<'EOF'
+import os, sys, zipfile
+base, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out + ".tmp", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for name in ["Tamoril/", "Tamoril/README.txt", "Tamoril/tamoril.exe"]:
+        info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+        if name.endswith("/"):
+            info.external_attr = 0o40755 << 16 | 0x10
+            z.writestr(info, b"")
+        else:
+            info.external_attr = 0o100644 << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(os.path.join(base, name), "rb") as f:
+                z.writestr(info, f.read())
+os.replace(out + ".tmp", out)
+EOF
+  echo "$zip: $(stat -c %s "$zip") bytes (tamoril.exe $(stat -c %s "$stage/tamoril.exe") bytes)"
+done
+took "Windows build" $start
