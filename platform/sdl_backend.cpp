@@ -70,7 +70,8 @@ namespace {
 
 
 // The desktop's own scale: what it announces to toolkits (GDK_SCALE, a whole
-// number; on X11 the Xft.dpi resource over 96). The display's physical density
+// number; on X11 the Xft.dpi resource over 96; on Windows the monitor's
+// effective dots per inch, set by its scale setting, over 96). The display's physical density
 // is not used: monitors often misreport their size, and a wrong guess would
 // open a window too large to use.
 double DesktopFactor(SDL_Window* window) {
@@ -79,6 +80,12 @@ double DesktopFactor(SDL_Window* window) {
     if (n >= 1 && n <= 8) return n;
   }
   if (const double dpi = X11AnnouncedDpi(window); dpi > 0) return dpi / 96.0;
+#ifdef _WIN32
+  // The program is per-monitor DPI aware (its manifest), so Windows reports
+  // each monitor's setting: 144 dots per inch at a scale of 150 %.
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) == 0 && dpi > 0) return dpi / 96.0;
+#endif
   return 1.0;
 }
 
