@@ -6,8 +6,9 @@
 # the tests with clang (warnings as errors) and runs them, and fuzzes every
 # reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
-# contact sheet again and checks that they are the committed bytes. Exits
-# non-zero on any failure.
+# contact sheet again and checks that they are the committed bytes. Last, it
+# builds the Windows programs and tests them under Wine (tests/windows/stage.sh).
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -81,3 +82,6 @@ bash scripts/build-web.sh
 echo "browser build: $((SECONDS - web_start)) s"
 bash tests/web/run.sh
 echo "browser stage: $((SECONDS - web_start)) s"
+
+echo "== Windows build, tested under Wine"
+bash tests/windows/stage.sh
