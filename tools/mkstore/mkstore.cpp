@@ -1,6 +1,6 @@
 // mkstore: writes the binary store of a window from its text description.
 //
-//   mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt] [--depfile OUT.d]
+//   mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt]
 //
 // The text description:
 //
@@ -27,8 +27,9 @@
 //   end
 //
 // File paths are relative to the description's folder. Properties are stored
-// in the order written. --depfile writes the files read, for build systems
-// that take dependency files.
+// in the order written. The build knows the files a description names from its
+// own reading of it (assets/CMakeLists.txt), which also stops the configure
+// step when one is missing.
 //
 // --replaces BASE.txt makes a store of replacement pictures for the window that
 // BASE.txt describes (another language's lettering): the same window record
@@ -87,7 +88,6 @@ class Parser {
     if (i_ != t_.size()) Fail("text after the last 'end'");
     return root;
   }
-  const std::vector<fs::path>& FilesRead() const { return files_; }
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
@@ -169,7 +169,6 @@ class Parser {
 
   Bytes ReadFile(const std::string& rel) {
     const fs::path p = base_ / rel;
-    files_.push_back(p);
     std::ifstream in(p, std::ios::binary);
     if (!in) Fail("cannot read " + p.string());
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -254,7 +253,6 @@ class Parser {
   std::string t_, file_;
   fs::path base_;
   std::size_t i_ = 0;
-  std::vector<fs::path> files_;
 };
 
 // ---------------------------------------------------------------- replacements
@@ -349,29 +347,19 @@ void CheckReplacements(const StoreObject& base, const StoreObject& over) {
   }
 }
 
-std::string DepEscape(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    if (c == ' ' || c == '#') o += '\\';
-    if (c == '$') o += '$';
-    o += c;
-  }
-  return o;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> pos;
-  std::string depfile, base;
+  std::string base;
   for (int a = 1; a < argc; ++a) {
     const std::string s = argv[a];
-    if (s == "--depfile" && a + 1 < argc) depfile = argv[++a];
-    else if (s == "--replaces" && a + 1 < argc) base = argv[++a];
+    if (s == "--replaces" && a + 1 < argc) base = argv[++a];
     else pos.push_back(s);
   }
   if (pos.size() != 2) {
-    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt] [--depfile OUT.d]\n";
+    std::cerr << "usage: mkstore DESCRIPTION.txt OUT.store [--replaces BASE.txt]\n";
     return 2;
   }
   try {
@@ -403,15 +391,6 @@ int main(int argc, char** argv) {
       if (!o) throw Error("cannot write " + tmp);
     }
     fs::rename(tmp, pos[1]);
-    if (!depfile.empty()) {
-      std::ofstream d(depfile, std::ios::trunc);
-      d << DepEscape(pos[1]) << ":";
-      d << " \\\n  " << DepEscape(fs::absolute(pos[0]).string());
-      for (const auto& f : p.FilesRead())
-        if (fs::exists(f)) d << " \\\n  " << DepEscape(fs::absolute(f).lexically_normal().string());
-      d << "\n";
-      if (!d) throw Error("cannot write " + depfile);
-    }
   } catch (const std::exception& e) {
     std::cerr << "mkstore: " << e.what() << "\n";
     return 1;
