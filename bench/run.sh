@@ -36,7 +36,7 @@ built cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SP
 built cmake --build "$spin" -j2 --target tamoril
 
 echo "bench: measuring (about 10 minutes; progress below, the table at the end)" >&2
-exec xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 "$here/drive.py" \
+exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/drive.py" \
   --game "$build/tamoril/app/tamoril" \
   --spin "$spin/app/tamoril" \
   --floor "$build/tamoril-floor" \

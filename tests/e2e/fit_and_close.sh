@@ -54,7 +54,7 @@ step() { echo "== $*"; }
 start_server() {
   [ -n "$XVFB" ] && { kill "$XVFB" 2>/dev/null; wait "$XVFB" 2>/dev/null; }
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB=$!
   local deadline=$((SECONDS + 20))
   while [ ! -s "$WORK/display" ]; do

@@ -34,7 +34,7 @@ if [ "${1-}" != --inside ]; then
       exit 77
     fi
   done
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$0" --inside "$@"
 fi
 shift
 

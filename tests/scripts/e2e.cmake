@@ -8,7 +8,7 @@ get_filename_component(e2e_tests_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 add_test(NAME e2e_play_round
          COMMAND bash ${e2e_tests_dir}/e2e/play_round.sh $<TARGET_FILE:tamoril>
                  ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_play_round)
-set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e)
+set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server)
 
 # The window on a small screen: a scale that cannot fit refused, the window
 # moved inside, auto scale, an instant close (its timing printed as a figure),
@@ -16,4 +16,4 @@ set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 L
 add_test(NAME e2e_fit_and_close
          COMMAND bash ${e2e_tests_dir}/e2e/fit_and_close.sh $<TARGET_FILE:tamoril>
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_fit_and_close)
-set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)
+set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server)

@@ -17,7 +17,7 @@ if [ "${1-}" != --inside ]; then
     echo "usage: $0 EXE ASSETS_DIR WORK_DIR" >&2
     exit 2
   fi
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$0" --inside "$@"
 fi
 shift
 EXE=$1
