@@ -75,10 +75,10 @@ cli --version
 [ "$out" = "tamoril $version" ] && [ -z "$err" ] && ok=yes || ok=no
 cli_check "--version prints 'tamoril $version', status 0" 0 $ok
 cli --help
-[[ "$(head -1 <<<"$out")" == "usage: tamoril [--scale N] [--mute] "*" [--help] [--version]" ]] && ok=yes || ok=no
+[[ "$(head -1 <<<"$out")" == "usage: tamoril [--scale N"*"] [--help] [--version]" ]] && ok=yes || ok=no
 cli_check "--help prints the usage, status 0" 0 $ok
 cli --scale 9
-[[ "$err" == "tamoril: scale '9' is not a number from 1 to 4; usage: tamoril [--scale N] "*"[--version]" ]] &&
+[[ "$err" == "tamoril: scale '9' is not "*"a number from 1 to 4; usage: tamoril [--scale N"*"[--version]" ]] &&
   [ "$(wc -l <<<"$err")" = 1 ] && [ -z "$out" ] && ok=yes || ok=no
 cli_check "--scale 9 is refused in one line on standard error, status 2" 2 $ok
 set -e

@@ -94,7 +94,9 @@ click() {
 $CONVERT "$ASSETS/start.bmp" "${TITLE_COVERED[@]}" "$WORK/title_expected.png" || fail "cannot read start.bmp"
 
 step "start: the window, its caption and its client area"
-"$HERE/wine.sh" "$EXE" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
+# The Japanese edition, whose pictures the checks compare (Wine's own
+# language would choose English).
+"$HERE/wine.sh" "$EXE" --lang ja >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
 PID=$!
 deadline=$((SECONDS + 90))
 while :; do
