@@ -104,5 +104,8 @@ constexpr CoinPile kCpuBetPile{272, 187, kCoinStep, kCoinRowStep};
 constexpr CoinPile kPlayerHandPile{562, 352, -kCoinStep, -kCoinRowStep};
 constexpr CoinPile kPlayerBetPile{272, 292, kCoinStep, -kCoinRowStep};
 constexpr int kHandRowEndX = 442, kBetRowEndX = 392;
+// The coins spin: DrawCoins shows frame coin_tick / kCoinTicksPerFrame of the
+// `coin` strip, coin_tick counting from 0 to kCoinFrames * kCoinTicksPerFrame - 1.
+constexpr int kCoinFrames = 10, kCoinTicksPerFrame = 2;
 
 }  // namespace layout

@@ -292,7 +292,7 @@ void TForm1::DrawTable() {
     const std::int32_t* rows[2] = {s.cpu_result, s.player_result};
     const int ys[2] = {kCpuResultY, kPlayerResultY};
     for (int r = 0; r < 2; ++r) {
-      if (rows[r][kCategory] < 10) {  // a hand with a name; 10 is no pair
+      if (rows[r][kCategory] < cards::kNoPair) {  // a hand with a name: its banner
         yaku_logo->Draw(c, kHandNameX, ys[r], rows[r][kCategory]);
       } else {
         mark->Draw(c, kHandNameX, ys[r], cards::SuitIndex(rows[r][kHighCard]));
@@ -311,8 +311,8 @@ void TForm1::DrawCoins() {
     s.pot_dirty = 0;
   }
   s.coin_tick = s.coin_tick + 1;
-  if (s.coin_tick > 19) s.coin_tick = 0;
-  const int f = s.coin_tick / 2;
+  if (s.coin_tick > kCoinFrames * kCoinTicksPerFrame - 1) s.coin_tick = 0;
+  const int f = s.coin_tick / kCoinTicksPerFrame;
 
   // A hand pile fills rows of five from the right, a bet pile from the left;
   // the opponent's piles grow downward, the player's upward.

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/store_data.h"
+#include "game/Cards.h"
+#include "game/GameState.h"
 #include "game/TableLayout.h"
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
@@ -93,18 +96,35 @@ bool Uniform(const plat::TBitmap& b, const plat::TRect& r, std::uint32_t pixel, 
   return true;
 }
 
-struct StripSpec {
-  const char* name;
-  int frames, frame_w, h, bpp, colours;
+// A strip as the store holds it: its frames as NumImages and Width divide the
+// bitmap, and the bitmap's height.
+struct Strip {
+  std::string name;
+  int frames, frame_w, h;
 };
-const StripSpec kStrips[] = {
-    {"card_g", 52, 53, 72, 4, 16},     {"start", 1, 632, 453, 4, 6},    {"coin", 10, 20, 20, 8, 256},
-    {"player", 2, 138, 29, 8, 22},     {"mark", 4, 179, 29, 8, 18},     {"num", 13, 42, 30, 8, 18},
-    {"yaku_logo", 10, 351, 28, 24, 0}, {"logo1a", 1, 470, 98, 4, 16},   {"logo1b", 1, 470, 98, 4, 16},
-    {"logo2a", 1, 391, 100, 4, 16},    {"logo2b", 1, 391, 100, 4, 16},  {"clickA", 2, 123, 38, 4, 6},
-    {"clickB", 2, 123, 38, 4, 3},      {"ura", 1, 53, 72, 4, 4},        {"kao", 13, 145, 141, 8, 256},
-    {"button", 6, 60, 60, 8, 256},     {"marupeke", 2, 28, 28, 8, 66},
-};
+// The store's strips, in its order.
+const std::vector<Strip>& Strips() {
+  static const std::vector<Strip> strips = [] {
+    std::vector<Strip> r;
+    for (const auto& c : Store().children) {
+      if (c.class_name != "TBitmapList") continue;
+      const StoreValue *n = Property(c, "NumImages"), *w = Property(c, "Width"), *b = Property(c, "Bitmap.Data");
+      if (!n || !w || !b || b->AsBytes().size() < 4 + 26) {
+        ADD_FAILURE() << c.name << ": no NumImages, Width or BMP header";
+        continue;
+      }
+      const std::int32_t h = I32(b->AsBytes(), 4 + 22);
+      r.push_back({c.name, n->AsInt(), w->AsInt(), h < 0 ? -h : h});
+    }
+    return r;
+  }();
+  return strips;
+}
+const Strip* StripNamed(const std::string& name) {
+  for (const Strip& s : Strips())
+    if (s.name == name) return &s;
+  return nullptr;
+}
 
 // A clip as assets/src/sounds/clips.txt describes it, the list the clips are made from.
 struct ClipSpec {
@@ -146,23 +166,32 @@ TEST(Catalogue, StoreIsAValidRoundTrip) {
   EXPECT_EQ(plat::WriteStore(Store()), original);
 }
 
-TEST(Catalogue, ComponentsInCreationOrder) {
-  std::vector<std::pair<std::string, std::string>> expected = {
-      {"TImage", "Image1"}, {"TImage", "Image2"}, {"TBitmapList", "card_g"},
-      {"TApplicationEvents", "ApplicationEvents1"}};
-  for (const auto& s : kStrips)
-    if (std::string(s.name) != "card_g") expected.emplace_back("TBitmapList", s.name);
-  for (const auto& c : Clips()) expected.emplace_back("TWavePlayer", c.name);
-  ASSERT_EQ(expected.size(), 42u);
-
+// The store creates exactly the components the window publishes, each of a
+// class its field takes, and the sound players in the order of clips.txt.
+TEST(Catalogue, ComponentsAreTheOnesTheWindowPublishes) {
   EXPECT_EQ(Store().class_name, "TForm1");
   EXPECT_EQ(Store().name, "Form1");
-  std::vector<std::pair<std::string, std::string>> actual;
+  plat::HeadlessBackend backend;
+  plat::TApplication app(backend);
+  TForm1* f = app.CreateForm<TForm1>(nullptr, 0);
+  ASSERT_TRUE(f);
+  std::vector<std::string> names, players;
   for (const auto& c : Store().children) {
-    actual.emplace_back(c.class_name, c.name);
-    EXPECT_TRUE(c.children.empty()) << c.name;
+    SCOPED_TRACE(c.name);
+    names.push_back(c.name);
+    EXPECT_TRUE(c.children.empty());
+    EXPECT_NO_THROW(f->CreateChild(c.class_name, c.name)) << c.class_name;
+    if (c.class_name == "TWavePlayer") players.push_back(c.name);
   }
-  EXPECT_EQ(actual, expected);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+  std::vector<std::string> published = f->PublishedNames();
+  std::sort(published.begin(), published.end());
+  EXPECT_EQ(names, published);
+
+  std::vector<std::string> clips;
+  for (const auto& c : Clips()) clips.push_back(c.name);
+  EXPECT_EQ(players, clips);
 }
 
 TEST(Catalogue, WindowSettings) {
@@ -171,9 +200,9 @@ TEST(Catalogue, WindowSettings) {
   auto Id = [&](const char* n) { return Property(w, n) ? Property(w, n)->AsIdent() : std::string("(none)"); };
   EXPECT_EQ(Int("Left"), 192);
   EXPECT_EQ(Int("Top"), 107);
-  EXPECT_EQ(Int("ClientWidth"), 632);
-  EXPECT_EQ(Int("ClientHeight"), 453);
-  EXPECT_EQ(Int("Color"), 8388863);
+  EXPECT_EQ(Int("ClientWidth"), layout::kClientWidth);
+  EXPECT_EQ(Int("ClientHeight"), layout::kClientHeight);
+  EXPECT_EQ(Int("Color"), std::int32_t(layout::kWindowColour));
   EXPECT_EQ(Int("Font.Height"), -12);
   EXPECT_EQ(Int("PixelsPerInch"), 96);
   EXPECT_EQ(Id("BorderStyle"), "bsSingle");
@@ -222,17 +251,21 @@ TEST(Catalogue, Icon) {
   EXPECT_TRUE(std::all_of(ico.begin() + mask, ico.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST(Catalogue, StripsHaveTheirFramesAndFormats) {
-  for (const StripSpec& s : kStrips) {
+// Every strip in the one layout the loader reads, its bitmap exactly the
+// frames NumImages and Width divide it into, and every pixel a colour of its
+// palette.
+TEST(Catalogue, StripsAreStoredAsTheLoaderReadsThem) {
+  ASSERT_FALSE(Strips().empty());
+  for (const Strip& s : Strips()) {
     SCOPED_TRACE(s.name);
     const StoreObject* c = Component(s.name);
     ASSERT_TRUE(c);
     EXPECT_EQ(PropertyNames(*c),
               (std::vector<std::string>{"Bitmap.Data", "NumImages", "Transparent", "Width", "Left", "Top"}));
-    ASSERT_TRUE(Property(*c, "NumImages") && Property(*c, "Width") && Property(*c, "Transparent"));
-    EXPECT_EQ(Property(*c, "NumImages")->AsInt(), s.frames);
-    EXPECT_EQ(Property(*c, "Width")->AsInt(), s.frame_w);
+    ASSERT_TRUE(Property(*c, "Transparent"));
     EXPECT_FALSE(Property(*c, "Transparent")->AsBool());
+    EXPECT_GE(s.frames, 1);
+    EXPECT_GE(s.frame_w, 1);
 
     const Bytes bmp = BmpOf(*c);
     ASSERT_GE(bmp.size(), 54u);
@@ -240,21 +273,141 @@ TEST(Catalogue, StripsHaveTheirFramesAndFormats) {
     EXPECT_EQ(bmp[1], 'M');
     EXPECT_EQ(U32(bmp, 2), bmp.size());
     EXPECT_EQ(U32(bmp, 14), 40u) << "40-byte information header";
-    EXPECT_EQ(I32(bmp, 18), s.frames * s.frame_w);
-    EXPECT_EQ(I32(bmp, 22), s.h) << "bottom-up rows";
-    EXPECT_EQ(U16(bmp, 28), unsigned(s.bpp));
+    const int w = I32(bmp, 18);
+    EXPECT_EQ(w, s.frames * s.frame_w) << "NumImages frames of Width pixels fill the bitmap";
+    EXPECT_GT(I32(bmp, 22), 0) << "bottom-up rows";
     EXPECT_EQ(U32(bmp, 30), 0u) << "uncompressed";
+    // The depth: one the loader reads (it refuses any other), the palette no
+    // larger than the depth can index, and none for 24 bits.
+    const unsigned bpp = U16(bmp, 28);
+    plat::TBitmap px;
+    ASSERT_NO_THROW(px.LoadFromBmp(bmp.data(), bmp.size())) << bpp << " bits per pixel";
+    EXPECT_EQ(px.Width(), w);
+    EXPECT_EQ(px.Height(), s.h);
     const std::uint32_t palette_bytes = U32(bmp, 10) - 54;
-    EXPECT_EQ(palette_bytes, 4u * unsigned(s.colours));
+    ASSERT_EQ(palette_bytes % 4, 0u);
+    const unsigned colours = palette_bytes / 4;
+    const unsigned full = bpp < 24 ? 1u << bpp : 0u;
+    if (bpp < 24) EXPECT_TRUE(colours >= 1 && colours <= full) << colours << " colours";
+    else EXPECT_EQ(colours, 0u);
     // Colours used: the palette size, or 0 for a full palette (and for 24 bits).
     const std::uint32_t used = U32(bmp, 46);
-    EXPECT_TRUE(used == unsigned(s.colours) || (used == 0 && s.colours == (s.bpp < 24 ? 1 << s.bpp : 0))) << used;
-    const std::size_t stride = (std::size_t(s.frames * s.frame_w) * unsigned(s.bpp) + 31) / 32 * 4;
+    EXPECT_TRUE(used == colours || (used == 0 && colours == full)) << used;
+    const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
     EXPECT_EQ(bmp.size(), 54 + palette_bytes + stride * unsigned(s.h));
+    // A pixel beyond the palette would be drawn in no colour of the picture's.
+    if (bpp < 24 && bmp.size() == 54 + palette_bytes + stride * unsigned(s.h)) {
+      unsigned highest = 0;
+      for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t b = bmp[54 + palette_bytes + stride * unsigned(y) + (bpp == 8 ? x : x / 2)];
+          highest = std::max<unsigned>(highest, bpp == 8 ? b : x % 2 ? b & 15 : b >> 4);
+        }
+      EXPECT_LT(highest, colours) << "a pixel indexes past the palette";
+    }
+  }
+}
 
-    const plat::TBitmap px = Decoded(s.name);
-    EXPECT_EQ(px.Width(), s.frames * s.frame_w);
-    EXPECT_EQ(px.Height(), s.h);
+// Every strip holds the frames the game's code draws from it: the highest
+// frame drawn is below its frame count.
+TEST(Catalogue, StripsHoldEveryFrameTheGameDraws) {
+  const std::map<std::string, int> drawn = {
+      {"card_g", int(std::size(GameState{}.deck))},  // a card code is the frame
+      {"ura", 1},
+      {"start", 1},
+      {"logo1a", 1}, {"logo1b", 1}, {"logo2a", 1}, {"logo2b", 1},
+      {"clickA", 2},  // one of two at random
+      {"clickB", 1},
+      {"kao", kFaceCount},
+      {"button", layout::kButtonNextRound + 1},
+      {"coin", layout::kCoinFrames},
+      {"marupeke", 2},  // the winner's mark and the loser's
+      {"player", 2},    // the opponent's plate and the player's
+      {"yaku_logo", cards::kNoPair},  // every category with a name
+      {"mark", cards::SuitIndex(51) + 1},
+      {"num", cards::RankIndex(51) + 1},
+  };
+  static_assert(kFaceWail < kFaceCount && kFaceDelightUp < kFaceCount, "the faces the scripts show");
+  for (const Strip& s : Strips()) {
+    SCOPED_TRACE(s.name);
+    const auto it = drawn.find(s.name);
+    if (it == drawn.end()) {
+      ADD_FAILURE() << "a strip the game never draws";
+      continue;
+    }
+    EXPECT_GE(s.frames, it->second);
+  }
+  for (const auto& [name, frames] : drawn) EXPECT_TRUE(StripNamed(name)) << name << " is not in the store";
+}
+
+// Every strip fits the place the game draws it at: the pictures made for a
+// place of the layout are its size, and the others stay clear of what is
+// drawn beside them.
+TEST(Catalogue, StripsFitThePlacesTheyAreDrawnAt) {
+  using namespace layout;
+  struct Size {
+    const char* strip;
+    int w, h;
+  };
+  const Size sizes[] = {
+      {"card_g", kCardWidth, kCardHeight},
+      {"ura", kCardWidth, kCardHeight},
+      {"start", kClientWidth, kClientHeight},
+      {"button", kButtonSize, kButtonSize},
+      // the face fills the white box below kFaceY, as far in from its right
+      // side as kFaceX is from its left
+      {"kao", kFaceBoxInner.Right - kFaceX - (kFaceX - kFaceBoxInner.Left), kFaceBoxInner.Bottom - kFaceY},
+  };
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.strip);
+    const Strip* s = StripNamed(z.strip);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->frame_w, z.w);
+    EXPECT_EQ(s->h, z.h);
+  }
+  // The blank that takes the prompt's place covers it.
+  const Strip *prompt = StripNamed("clickA"), *blank = StripNamed("clickB");
+  ASSERT_TRUE(prompt && blank);
+  EXPECT_EQ(blank->frame_w, prompt->frame_w);
+  EXPECT_EQ(blank->h, prompt->h);
+
+  // A frame drawn at (x, y) ends by `right` and `bottom` (exclusive).
+  struct Place {
+    const char* strip;
+    int x, y, right, bottom;
+  };
+  const Place places[] = {
+      {"logo1a", kLogo1X, kLogo1Y, kClientWidth, kClientHeight},
+      {"logo1b", kLogo1X, kLogo1Y, kClientWidth, kClientHeight},
+      {"logo2a", kLogo2X, kLogo2Y, kClientWidth, kClientHeight},
+      {"logo2b", kLogo2X, kLogo2Y, kClientWidth, kClientHeight},
+      {"clickA", kPromptAX, kPromptAY, kClientWidth, kClientHeight},
+      {"clickA", kPromptBX, kPromptBY, kClientWidth, kClientHeight},
+      // the result rows: mark, name plate, then the hand's banner or the suit
+      // and rank of its high card, each clear of the next and of the row below
+      {"marupeke", kResultMarkX, kCpuMarkY, kPlateX, kPlayerMarkY},
+      {"marupeke", kResultMarkX, kPlayerMarkY, kPlateX, kCpuRowY},
+      {"player", kPlateX, kCpuResultY, kHandNameX, kPlayerResultY},
+      {"player", kPlateX, kPlayerResultY, kHandNameX, kCpuRowY},
+      {"yaku_logo", kHandNameX, kCpuResultY, kClientWidth, kPlayerResultY},
+      {"yaku_logo", kHandNameX, kPlayerResultY, kClientWidth, kCpuRowY},
+      {"mark", kHandNameX, kCpuResultY, kRankLabelX, kPlayerResultY},
+      {"mark", kHandNameX, kPlayerResultY, kRankLabelX, kCpuRowY},
+      {"num", kRankLabelX, kCpuResultY, kClientWidth, kPlayerResultY},
+      {"num", kRankLabelX, kPlayerResultY, kClientWidth, kCpuRowY},
+      // the coins of a pile do not overlap, and the piles stay inside the
+      // areas DrawCoins wipes (the hand piles' first coins, the bet piles' last of a row)
+      {"coin", kCpuBetPile.x, kCpuBetPile.y, kCpuBetPile.x + kCoinStep, kCpuBetPile.y + kCoinRowStep},
+      {"coin", kCpuHandPile.x, kCpuHandPile.y, kHandArea.Right, kHandArea.Bottom},
+      {"coin", kPlayerHandPile.x, kPlayerHandPile.y, kHandArea.Right, kHandArea.Bottom},
+      {"coin", kBetRowEndX, kPlayerBetPile.y, kPotArea.Right, kPotArea.Bottom},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(std::string(p.strip) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    const Strip* s = StripNamed(p.strip);
+    ASSERT_TRUE(s);
+    EXPECT_LE(p.x + s->frame_w, p.right);
+    EXPECT_LE(p.y + s->h, p.bottom);
   }
 }
 
@@ -280,22 +433,30 @@ TEST(Catalogue, TableStripsSitOnTheWindowColour) {
   }
   // The face box is white; so is every corner of every face.
   const plat::TBitmap kao = Decoded("kao");
-  for (int f = 0; f < 13; ++f)
-    for (auto [x, y] : {std::pair{f * 145, 0}, std::pair{f * 145 + 144, 0}, std::pair{f * 145, 140},
-                        std::pair{f * 145 + 144, 140}})
+  const Strip* face = StripNamed("kao");
+  ASSERT_TRUE(face);
+  for (int f = 0; f < face->frames; ++f) {
+    const int l = f * face->frame_w, r = l + face->frame_w - 1, bottom = face->h - 1;
+    for (auto [x, y] : {std::pair{l, 0}, std::pair{r, 0}, std::pair{l, bottom}, std::pair{r, bottom}})
       EXPECT_EQ(kao.Pixel(x, y), 0xFFFFFFu) << "kao frame " << f;
+  }
 }
 
 TEST(Catalogue, TitlePromptPlacesAreThePlainTitleColour) {
+  // The prompt and its blank swap places on the title picture, so both places
+  // are plain ground there, and so is the blank and every prompt's corners.
   const plat::TBitmap start = Decoded("start");
+  const Strip* prompt = StripNamed("clickA");
+  ASSERT_TRUE(prompt);
+  const int w = prompt->frame_w, h = prompt->h;
   std::string where;
-  EXPECT_TRUE(Uniform(start, {40, 80, 163, 118}, kTitleColour, &where)) << "first prompt place: " << where;
-  EXPECT_TRUE(Uniform(start, {500, 200, 623, 238}, kTitleColour, &where)) << "second prompt place: " << where;
+  for (auto [x, y] : {std::pair{layout::kPromptAX, layout::kPromptAY}, std::pair{layout::kPromptBX, layout::kPromptBY}})
+    EXPECT_TRUE(Uniform(start, {x, y, x + w, y + h}, kTitleColour, &where)) << "prompt place " << x << "," << y << ": " << where;
   const plat::TBitmap blank = Decoded("clickB");
-  EXPECT_TRUE(Uniform(blank, {0, 0, 246, 38}, kTitleColour, &where)) << "clickB: " << where;
+  EXPECT_TRUE(Uniform(blank, {0, 0, blank.Width(), blank.Height()}, kTitleColour, &where)) << "clickB: " << where;
   const plat::TBitmap click = Decoded("clickA");
-  for (int f = 0; f < 2; ++f)
-    for (auto [x, y] : {std::pair{f * 123, 0}, std::pair{f * 123 + 122, 37}})
+  for (int f = 0; f < prompt->frames; ++f)
+    for (auto [x, y] : {std::pair{f * w, 0}, std::pair{f * w + w - 1, h - 1}})
       EXPECT_EQ(click.Pixel(x, y), kTitleColour) << "clickA frame " << f;
 }
 
@@ -433,51 +594,38 @@ TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->Name, "Form1");
   EXPECT_EQ(f->Caption, "Tamoril");
-  EXPECT_EQ(f->ClientWidth(), 632);
-  EXPECT_EQ(f->ClientHeight(), 453);
-  EXPECT_EQ(f->Color, plat::TColor(8388863));
+  EXPECT_EQ(f->ClientWidth(), layout::kClientWidth);
+  EXPECT_EQ(f->ClientHeight(), layout::kClientHeight);
+  EXPECT_EQ(f->Color, layout::kWindowColour);
   EXPECT_EQ(f->FontName, "ＭＳ Ｐゴシック");
   EXPECT_EQ(f->Icon.size(), 766u);
-  EXPECT_EQ(f->Components().size(), 42u);
+  EXPECT_EQ(f->Components().size(), Store().children.size());
   for (plat::TImage* image : {f->Image1, f->Image2}) {
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->Visible());
     EXPECT_FALSE(image->Enabled);
-    EXPECT_EQ(image->Picture().Width(), 632);
-    EXPECT_EQ(image->Picture().Height(), 453);
+    EXPECT_EQ(image->Picture().Width(), layout::kClientWidth);
+    EXPECT_EQ(image->Picture().Height(), layout::kClientHeight);
   }
   ASSERT_TRUE(f->ApplicationEvents1);
   EXPECT_TRUE(f->ApplicationEvents1->OnIdle);
   EXPECT_TRUE(f->OnPaint);
   EXPECT_TRUE(f->OnMouseDown);
-  // Every strip divided as stored (the bitmap first, then NumImages).
-  const std::map<std::string, TBitmapList*> strips = {
-      {"card_g", f->card_g}, {"start", f->start},     {"coin", f->coin},         {"player", f->player},
-      {"mark", f->mark},     {"num", f->num},         {"yaku_logo", f->yaku_logo}, {"logo1a", f->logo1a},
-      {"logo1b", f->logo1b}, {"logo2a", f->logo2a},   {"logo2b", f->logo2b},     {"clickA", f->clickA},
-      {"clickB", f->clickB}, {"ura", f->ura},         {"kao", f->kao},           {"button", f->button},
-      {"marupeke", f->marupeke}};
-  for (const StripSpec& s : kStrips) {
+  // Every strip divided as stored (the bitmap first, then NumImages), every
+  // sound player holding its clip.
+  for (const Strip& s : Strips()) {
     SCOPED_TRACE(s.name);
-    TBitmapList* strip = strips.at(s.name);
+    const auto* strip = dynamic_cast<const TBitmapList*>(f->FindComponent(s.name));
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->NumImages(), s.frames);
     EXPECT_EQ(strip->Width(), s.frame_w);
     EXPECT_EQ(strip->Height(), s.h);
   }
-  const std::map<std::string, TWavePlayer*> players = {
-      {"W_start1", f->W_start1}, {"W_start2", f->W_start2}, {"W_haifu", f->W_haifu},
-      {"W_narabi", f->W_narabi}, {"W_bet", f->W_bet},       {"W_shoubu", f->W_shoubu},
-      {"W_win1", f->W_win1},     {"W_win2", f->W_win2},     {"W_win3", f->W_win3},
-      {"W_los1", f->W_los1},     {"W_los2", f->W_los2},     {"W_los3", f->W_los3},
-      {"W_oriru1", f->W_oriru1}, {"W_oriru2", f->W_oriru2}, {"W_oriru3", f->W_oriru3},
-      {"W_uwanose1", f->W_uwanose1}, {"W_uwanose2", f->W_uwanose2}, {"W_uwanose3", f->W_uwanose3},
-      {"W_end1", f->W_end1},     {"W_end2", f->W_end2},     {"W_fin1", f->W_fin1},
-      {"W_fin2", f->W_fin2}};
   for (const ClipSpec& s : Clips()) {
-    TWavePlayer* p = players.at(s.name);
-    ASSERT_TRUE(p) << s.name;
-    EXPECT_EQ(p->Wave().Size(), Property(*Component(s.name), "Wave.Data")->AsBytes().size()) << s.name;
+    SCOPED_TRACE(s.name);
+    const auto* p = dynamic_cast<const TWavePlayer*>(f->FindComponent(s.name));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Wave().Size(), Property(*Component(s.name), "Wave.Data")->AsBytes().size());
   }
 }
 
