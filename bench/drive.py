@@ -26,8 +26,18 @@ WINDOW_COLOUR = (255, 0, 128)
 # Client points that show the window colour on the card table in every phase of
 # a round (left of the face box, right of the hand piles, below the cards).
 TABLE_POINTS = [(20, 200), (620, 200), (20, 440), (625, 300)]
-BUTTON = (412, 384)  # where the left button frame is drawn
+# The buttons' places, as game/TableLayout.h has them (kButton1X, kButton2X,
+# kButton3X at kButtonY, kButtonSize square): where their pictures are read and
+# where the scripted player presses them (in the middle).
+BUTTON_SIZE = 60
+BUTTON = (412, 384)  # the left one: no exchange, bet, next round
 BUTTON_2 = (482, 384)  # the middle one (showdown, phase 4 only)
+BUTTON_3 = (552, 384)  # the right one (fold, phase 4 only)
+TITLE_PRESS = (100, 100)  # any press on the title starts a game
+
+
+def middle(button):
+    return button[0] + BUTTON_SIZE // 2, button[1] + BUTTON_SIZE // 2
 
 
 def log(*a):
@@ -113,13 +123,14 @@ class Screen:
 
     def __init__(self, assets):
         strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
-        self.frames = [strip.crop((60 * k, 0, 60 * k + 60, 60)) for k in range(strip.width // 60)]
+        n = BUTTON_SIZE
+        self.frames = [strip.crop((n * k, 0, n * k + n, n)) for k in range(strip.width // n)]
 
     def button_is(self, win, frame, at=BUTTON):
-        shot = win.grab(at[0], at[1], 60, 60)
+        shot = win.grab(at[0], at[1], BUTTON_SIZE, BUTTON_SIZE)
         a, b = shot.tobytes(), self.frames[frame].tobytes()
         same = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] == b[i:i + 3])
-        return same >= 0.9 * 3600
+        return same >= 0.9 * BUTTON_SIZE * BUTTON_SIZE
 
     @staticmethod
     def table_shown(win):
@@ -179,7 +190,7 @@ def play_game(exe, screen, args, env):
         title = s.share()
 
         s = Sample(p.pid)
-        win.click(100, 100)
+        win.click(*TITLE_PRESS)
         rounds = 0
         over = False
         while not over:
@@ -188,16 +199,16 @@ def play_game(exe, screen, args, env):
                 raise RuntimeError("the game did not end")
             # Phase 3: the "no exchange" button; keep all five cards.
             wait_for(lambda: screen.button_is(win, 0), 15, "the deal to end")
-            win.click(440, 410)
+            win.click(*middle(BUTTON))
             # Phase 4: bet, showdown, fold.
             wait_for(lambda: screen.button_is(win, 3, BUTTON_2), 10, "the betting buttons")
             if rounds <= args.showdowns:
-                win.click(500, 400)
+                win.click(*middle(BUTTON_2))
                 wait_for(lambda: screen.button_is(win, 5), 15, "the result screen")
                 time.sleep(0.9)  # the result's last ticks; the next-round button opens
-                win.click(440, 400)  # next round (ignored once the game is over)
+                win.click(*middle(BUTTON))  # next round (ignored once the game is over)
             else:
-                win.click(580, 400)  # fold: the next round deals itself
+                win.click(*middle(BUTTON_3))  # fold: the next round deals itself
             r = wait_for(lambda: "over" if screen.end_picture(win) else
                          ("next" if screen.button_is(win, 0) else None), 15, "a new round or the end")
             over = r == "over"

@@ -60,6 +60,15 @@ struct RunResult {
   double create_ms = 0;
 };
 
+// Where the scripted player presses, from the table's layout: the middle of
+// the player's card k, the middle of the button drawn at x `button_x`
+// (layout::kButton1X, ...), anywhere on the title or the end picture.
+constexpr int CardPressX(int k) { return layout::CardX(k) + layout::kCardWidth / 2; }
+constexpr int kCardPressY = layout::kPlayerRowY + layout::kCardHeight / 2;
+constexpr int ButtonPressX(int button_x) { return button_x + layout::kButtonSize / 2; }
+constexpr int kButtonPressY = layout::kButtonY + layout::kButtonSize / 2;
+constexpr int kAnywhereX = layout::kClientWidth / 2, kAnywhereY = layout::kClientHeight / 2;
+
 // One game session of `rounds` rounds. The player varies by round: every other
 // round exchanges two cards, every third bets before the showdown, every fourth
 // folds, so the deal, exchange, raise, showdown and fold scripts all run.
@@ -87,20 +96,22 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
     if (round >= rounds) break;
     if (!backend.Pending()) {
       auto click = [&](int x, int y) { backend.ClickAt(backend.Elapsed() + 1, x, y); };
+      auto press_button = [&](int button_x) { click(ButtonPressX(button_x), kButtonPressY); };
       if (s.phase == kPhaseTitle || s.phase == kPhaseEndWaiting) {
-        click(100, 100);
+        click(kAnywhereX, kAnywhereY);
       } else if (s.phase == kPhaseExchange && s.input_open == 1) {
-        if (round % 2 == 0 && step_in_round == 0) click(150, 360);
-        else if (round % 2 == 0 && step_in_round == 1) click(280, 360);
-        else click(440, 410);  // exchange the marked cards, or keep all
+        if (round % 2 == 0 && step_in_round == 0) click(CardPressX(1), kCardPressY);
+        else if (round % 2 == 0 && step_in_round == 1) click(CardPressX(3), kCardPressY);
+        else press_button(layout::kButton1X);  // exchange the marked cards, or keep all
         ++step_in_round;
       } else if (s.phase == kPhaseBetting && CpuWaitsForPlayer(s.cpu_step) && s.input_open == 1) {
-        if (round % 4 == 3) click(580, 400);                                              // fold
-        else if (round % 3 == 0 && step_in_round < 10 && s.cpu_coins > 0 && s.player_coins > 0) click(440, 410);  // bet
-        else click(500, 400);                                                             // showdown
+        if (round % 4 == 3) press_button(layout::kButton3X);  // fold
+        else if (round % 3 == 0 && step_in_round < 10 && s.cpu_coins > 0 && s.player_coins > 0)
+          press_button(layout::kButton1X);  // bet
+        else press_button(layout::kButton2X);  // showdown
         step_in_round = 10;
       } else if (s.phase == kPhaseResult && s.input_open == 1) {
-        click(440, 400);  // next round
+        press_button(layout::kButton1X);  // next round
       }
     }
     const bool frame_tick = s.phase >= kPhaseDeal && s.phase <= kPhaseResult;
