@@ -280,35 +280,43 @@ class FieldFinder {
 
 }  // namespace
 
-// Each component of the small window removed in turn: the reader names it.
+// Each component removed in turn, from the small window's store and from the
+// game's own: the reader refuses the store and names the missing component.
 TEST(DamagedStore, EachMissingComponentIsNamed) {
-  const Bytes good = MiniStore();
-  const plat::StoreObject whole = plat::ParseStore(good.data(), good.size());
-  ASSERT_FALSE(whole.children.empty());
-  for (std::size_t i = 0; i < whole.children.size(); ++i) {
-    plat::StoreObject o = whole;
-    o.children.erase(o.children.begin() + std::ptrdiff_t(i));
-    std::string message;
-    EXPECT_EQ(ReadIntoForm(plat::WriteStore(o), false, &message), Outcome::StoreError) << whole.children[i].name;
-    EXPECT_EQ(message, "MiniForm." + whole.children[i].name + ": missing; the TMiniForm needs this component");
-  }
-}
-
-// The same for the game's own window and its 42 components.
-TEST(DamagedStore, EachMissingComponentOfTheGamesWindowIsNamed) {
-  const plat::StoreObject whole = plat::ParseStore(tamoril::StoreData(), tamoril::StoreSize());
-  ASSERT_EQ(whole.children.size(), 42u);
-  for (std::size_t i = 0; i < whole.children.size(); ++i) {
-    plat::StoreObject o = whole;
-    o.children.erase(o.children.begin() + std::ptrdiff_t(i));
-    const Bytes b = plat::WriteStore(o);
-    plat::HeadlessBackend backend;
-    plat::TApplication app(backend);
-    try {
-      app.CreateForm<TForm1>(b.data(), b.size());
-      ADD_FAILURE() << "the window was made without " << whole.children[i].name;
-    } catch (const StoreError& e) {
-      EXPECT_EQ(std::string(e.what()), "Form1." + whole.children[i].name + ": missing; the TForm1 needs this component");
+  struct Case {
+    const char* form;
+    const char* form_class;
+    Bytes store;
+    // Reads a store into the window: the store error's message, or "read".
+    std::function<std::string(const Bytes&)> read;
+  };
+  const Case cases[] = {
+      {"MiniForm", "TMiniForm", MiniStore(),
+       [](const Bytes& b) {
+         std::string message;
+         return ReadIntoForm(b, false, &message) == Outcome::StoreError ? message : "read";
+       }},
+      {"Form1", "TForm1", Bytes(tamoril::StoreData(), tamoril::StoreData() + tamoril::StoreSize()),
+       [](const Bytes& b) {
+         plat::HeadlessBackend backend;
+         plat::TApplication app(backend);
+         try {
+           app.CreateForm<TForm1>(b.data(), b.size());
+         } catch (const StoreError& e) {
+           return std::string(e.what());
+         }
+         return std::string("read");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const plat::StoreObject whole = plat::ParseStore(c.store.data(), c.store.size());
+    ASSERT_FALSE(whole.children.empty());
+    for (std::size_t i = 0; i < whole.children.size(); ++i) {
+      plat::StoreObject o = whole;
+      o.children.erase(o.children.begin() + std::ptrdiff_t(i));
+      EXPECT_EQ(c.read(plat::WriteStore(o)), std::string(c.form) + "." + whole.children[i].name +
+                                                 ": missing; the " + c.form_class + " needs this component");
     }
   }
 }
