@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "app/guard.h"
 #include "assets/store_data.h"
 #include "game/Unit1.h"
 #include "platform/language.h"
@@ -113,33 +114,27 @@ int Run(int argc, char** argv) {
     plat::Report(plat::Channel::kErr, std::string("tamoril: the stored window description is damaged: ") + e.what() + "\n");
     return 1;
   }
-  // What escapes the game ends the program with one line and status 1; the
-  // window and SDL are shut down on the way out (app, then backend).
-  try {
-    // A scale that cannot fit is refused like any other bad option.
-    if (!app.Run()) return backend.ScaleRefused() ? 2 : 1;
-    app.DestroyForm();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tamoril: stopped by an internal error: %s\n", e.what());
-    return 1;
-  } catch (...) {
-    std::fprintf(stderr, "tamoril: stopped by an internal error\n");
-    return 1;
-  }
+  // A scale that cannot fit is refused like any other bad option. What
+  // escapes the game leaves through main's guard, shutting down the window
+  // and SDL on the way out (app, then backend).
+  if (!app.Run()) return backend.ScaleRefused() ? 2 : 1;
+  app.DestroyForm();
   return backend.WindowLost() ? 1 : 0;
 }
 
 }  // namespace
 
 // The console (or, on Windows without one, a message box) carries what the
-// program says: see app/console.h.
+// program says: see app/console.h. Anything else that escapes Run ends the
+// program with one line and status 1 (app/guard.h).
 int main(int argc, char** argv) {
   tamoril::OpenConsole();
-  int status;
-  try {
-    status = Run(argc, argv);
-  } catch (const ArgumentRefused&) {
-    status = 2;
-  }
+  const int status = tamoril::RunGuarded([&] {
+    try {
+      return Run(argc, argv);
+    } catch (const ArgumentRefused&) {
+      return 2;
+    }
+  });
   return tamoril::CloseConsole(status);
 }
