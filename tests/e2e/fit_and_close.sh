@@ -36,19 +36,15 @@ WORK=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$WORK"
 
+. "$HERE/../support/window_lib.sh"
+ERR_FILE=$WORK/err
+
 XVFB=
-PID=
 cleanup() {
   [ -n "$PID" ] && kill -TERM "$PID" 2>/dev/null
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$WORK/err" ] && sed 's/^/  stderr: /' "$WORK/err" >&2
-  exit 1
-}
-step() { echo "== $*"; }
 
 # A virtual X server of the given size on a free display number.
 start_server() {
@@ -64,40 +60,17 @@ start_server() {
   export DISPLAY=":$(head -1 "$WORK/display")"
 }
 
-# A build with AddressSanitizer shows its window without OpenGL (see play_round.sh).
-EXTRA_ENV=()
-if ldd "$TAMORIL" 2>/dev/null | grep -q libasan; then
-  EXTRA_ENV=(SDL_FRAMEBUFFER_ACCELERATION=0)
-fi
+set_extra_env "$TAMORIL"
 
 start_program() {
   env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$@" "$TAMORIL" ${ARGS-} 2>"$WORK/err" &
   PID=$!
-  WID=
-  local deadline=$((SECONDS + 30))
-  while [ -z "$WID" ]; do
-    WID=$(xdotool search --onlyvisible --name '^Tamoril$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the program ended before its window showed"
-    [ "$SECONDS" -ge "$deadline" ] && fail "no window named Tamoril within 30 s"
-    sleep 0.1
-  done
+  wait_for_window 30
 }
 # "X Y W H" of the window's client area on the screen.
 geometry() {
   xwininfo -id "$WID" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
                               /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-# Waits up to 15 s for the program to end; sets STATUS.
-wait_end() {
-  local deadline=$((SECONDS + 15))
-  while kill -0 "$PID" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "$1: the program is still running after 15 s"
-    sleep 0.05
-  done
-  wait "$PID"
-  STATUS=$?
-  PID=
 }
 stop_program() {
   kill -TERM "$PID"
@@ -143,7 +116,7 @@ stop_program
 
 step "close during a round: hidden at once, exit 0"
 ARGS= start_program
-xdotool mousemove --window "$WID" 300 200 click 1   # the title: deal a round
+click 300 200   # the title: deal a round
 sleep 1.5
 /usr/bin/python3 "$HERE/close_window.py" --time "$WID" >"$WORK/close" || fail "the window was not hidden within 10 s of the close"
 wait_end "closing the window"
@@ -156,7 +129,7 @@ echo "close: window hidden ${hidden_ms} ms after the close message; program ende
 
 step "a window destroyed by another program: one line, status 1"
 ARGS= start_program
-xdotool mousemove --window "$WID" 300 200 click 1
+click 300 200
 sleep 1
 xdotool windowclose "$WID" 2>/dev/null
 wait_end "the window destroyed"

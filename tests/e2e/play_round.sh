@@ -34,7 +34,8 @@ if [ "${1-}" != --inside ]; then
       exit 77
     fi
   done
-  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$0" --inside "$@"
+  . "$(dirname "$0")/../support/window_lib.sh"
+  run_inside_xvfb "$0" "$@"
 fi
 shift
 
@@ -42,52 +43,12 @@ TAMORIL=$1
 ASSETS=$2
 WORK=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/window_lib.sh"
 mkdir -p "$WORK"
 rm -f "$WORK"/*.png
-CONVERT=/usr/bin/convert
-COMPARE=/usr/bin/compare
-
-PID=
-WID=
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/now.png" ] && cp "$WORK/now.png" "$WORK/failed.png" && echo "  last screen: $WORK/failed.png" >&2
-  [ -n "$PID" ] && kill -TERM "$PID" 2>/dev/null
-  exit 1
-}
-step() { echo "== $*"; }
 
 # ---------------------------------------------------------------- reading the screen
 
-# Where the game's picture sits in the window: (0, 0) unless the window was made
-# larger than the picture, which then sits in the middle. Shots are cut to the
-# picture and clicks land on it, so the checks below use game pixels.
-OX=0 OY=0
-shot() {
-  import -window "$WID" "$WORK/window.png" 2>/dev/null &&
-    $CONVERT "$WORK/window.png" -crop "632x453+$OX+$OY" +repage "$WORK/now.png"
-}
-# The colour of one pixel of the last shot, as RRGGBB.
-pixel() { $CONVERT "$WORK/now.png" -format "%[hex:p{$1,$2}]" info:; }
-# True when the w x h area at (x, y) of the last shot is all of one colour RRGGBB.
-uniform() {
-  local x=$1 y=$2 w=$3 h=$4 colour=$5
-  [ "$($CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -format '%w %[hex:p{0,0}]' info:)" = "1 $colour" ]
-}
-# How many pixels of the area have colour RRGGBB.
-count_colour() {
-  local x=$1 y=$2 w=$3 h=$4 colour=$5
-  $CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage -fill black +opaque "#$colour" \
-    -fill white -opaque "#$colour" -format '%[fx:round(mean*w*h)]' info:
-}
-# True when the w x h area at (x, y) of the last shot is, pixel for pixel, frame
-# `frame` of the w-wide strip picture `strip` (a file in ASSETS).
-shows_frame() {
-  local x=$1 y=$2 w=$3 h=$4 strip=$5 frame=$6
-  $CONVERT "$WORK/now.png" -crop "${w}x${h}+${x}+${y}" +repage "$WORK/area.png" || return 1
-  $CONVERT "$ASSETS/$strip" -crop "${w}x${h}+$((frame * w))+0" +repage "$WORK/frame.png" || return 1
-  [ "$($COMPARE -metric AE "$WORK/area.png" "$WORK/frame.png" null: 2>&1)" = 0 ]
-}
 # The card (0..51) that the 53 x 72 area at (x, y) shows, or nothing.
 card_at() {
   $CONVERT "$WORK/now.png" -crop "53x72+$1+$2" +repage "$WORK/card.png" || return
@@ -98,29 +59,17 @@ card_at() {
   esac
 }
 
-# Takes shots until `check ARGS...` holds, for at most 30 s.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 30))
-  while :; do
-    shot && "$@" && return 0
-    [ "$SECONDS" -ge "$deadline" ] && fail "$what (waited 30 s)"
-    kill -0 "$PID" 2>/dev/null || fail "$what: the program has ended"
-    sleep 0.25
-  done
-}
-click() { xdotool mousemove --window "$WID" $(($1 + OX)) $(($2 + OY)) click "${3:-1}"; }
 # Resizes the window from outside, as a window manager that ignores the fixed
-# size does, and waits for the window to have that size.
+# size does, and waits for the window to have that size. The game's picture
+# then sits in the middle of a window larger than it (PICTURE_X, PICTURE_Y).
 resize() {
   local w=$1 h=$2 deadline=$((SECONDS + 30))
   xdotool windowsize "$WID" "$w" "$h" || fail "xdotool could not resize the window"
-  while [ "$(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" != "${w}x$h" ]; do
+  while [ "$(window_size)" != "${w}x$h" ]; do
     [ "$SECONDS" -ge "$deadline" ] && fail "the window did not take the size ${w}x$h"
     sleep 0.2
   done
-  OX=$(((w > 632 ? w - 632 : 0) / 2)) OY=$(((h > 453 ? h - 453 : 0) / 2))
+  PICTURE_X=$(((w > 632 ? w - 632 : 0) / 2)) PICTURE_Y=$(((h > 453 ? h - 453 : 0) / 2))
 }
 # Clicks at (x, y) until `check ARGS...` holds (for a button drawn before it
 # takes clicks), for at most 30 s; a click is repeated after 3 s without effect.
@@ -140,43 +89,20 @@ click_until() {
   done
 }
 
-# A build with AddressSanitizer checks for leaks at exit. SDL's default window
-# framebuffer is an OpenGL texture, for which it loads Mesa's software driver
-# and unloads it again at the end; that driver's own leaks are then reported
-# from an unloaded library, which no suppression can name. Such a build shows
-# its window through the window system's framebuffer instead.
-EXTRA_ENV=()
-if ldd "$TAMORIL" 2>/dev/null | grep -q libasan; then
-  EXTRA_ENV=(SDL_FRAMEBUFFER_ACCELERATION=0)
-fi
+set_extra_env "$TAMORIL"
 
 start_program() {
   env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang ja &  # the pictures checked are the Japanese ones
   PID=$!
-  WID=
-  local deadline=$((SECONDS + 30))
-  while [ -z "$WID" ]; do
-    WID=$(xdotool search --onlyvisible --name '^Tamoril$' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || fail "the program ended before its window showed"
-    [ "$SECONDS" -ge "$deadline" ] && fail "no window named Tamoril within 30 s"
-    sleep 0.2
-  done
+  wait_for_window 30
   local size
-  size=$(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  size=$(window_size)
   [ "$size" = 632x453 ] || fail "the window's client area is $size, not 632x453"
 }
 # Waits up to 15 s for the program to end; fails unless its exit status is 0.
 expect_exit_0() {
-  local deadline=$((SECONDS + 15))
-  while kill -0 "$PID" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "$1: the program is still running after 15 s"
-    sleep 0.2
-  done
-  wait "$PID"
-  local status=$?
-  PID=
-  [ "$status" = 0 ] || fail "$1: exit status $status, not 0"
+  wait_end "$1"
+  [ "$STATUS" = 0 ] || fail "$1: exit status $STATUS, not 0"
 }
 
 WINDOW=FF0080 TITLE=F4A0BD CRIMSON=E1075B FRAME=FFB4D1 WHITE=FFFFFF
