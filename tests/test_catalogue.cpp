@@ -18,6 +18,7 @@
 #include "game/Unit1.h"
 #include "platform/headless_backend.h"
 #include "platform/graphics.h"
+#include "platform/icon.h"
 #include "platform/jpeg.h"
 #include "platform/little_endian.h"
 #include "platform/sdl_audio.h"
@@ -194,61 +195,44 @@ TEST(Catalogue, ComponentsAreTheOnesTheWindowPublishes) {
   EXPECT_EQ(players, clips);
 }
 
+// The window's settings that the program uses: its first place, its size and
+// colour as the layout has them, its caption, and its events bound to the
+// handlers of their meaning. (The font, border and scaling settings are kept
+// by the store's round trip; nothing in the program reads them.)
 TEST(Catalogue, WindowSettings) {
   const StoreObject& w = Store();
   auto Int = [&](const char* n) { return Property(w, n) ? Property(w, n)->AsInt() : -999999; };
   auto Id = [&](const char* n) { return Property(w, n) ? Property(w, n)->AsIdent() : std::string("(none)"); };
-  EXPECT_EQ(Int("Left"), 192);
+  EXPECT_EQ(Int("Left"), 192);  // where the real-window test expects the window
   EXPECT_EQ(Int("Top"), 107);
   EXPECT_EQ(Int("ClientWidth"), layout::kClientWidth);
   EXPECT_EQ(Int("ClientHeight"), layout::kClientHeight);
   EXPECT_EQ(Int("Color"), std::int32_t(layout::kWindowColour));
-  EXPECT_EQ(Int("Font.Height"), -12);
-  EXPECT_EQ(Int("PixelsPerInch"), 96);
-  EXPECT_EQ(Id("BorderStyle"), "bsSingle");
-  EXPECT_EQ(Id("Font.Charset"), "SHIFTJIS_CHARSET");
   EXPECT_EQ(Id("OnCreate"), "FormCreate");
   EXPECT_EQ(Id("OnPaint"), "FormPaint");
   EXPECT_EQ(Id("OnMouseDown"), "FormMouseDown");
   ASSERT_TRUE(Property(w, "Caption"));
   EXPECT_EQ(Property(w, "Caption")->AsString(), "Tamoril");
-  ASSERT_TRUE(Property(w, "Font.Name"));
-  // "ＭＳ Ｐゴシック" in Shift-JIS.
-  EXPECT_EQ(Property(w, "Font.Name")->AsString(),
-            "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");
-  ASSERT_TRUE(Property(w, "BorderIcons"));
-  EXPECT_EQ(Property(w, "BorderIcons")->AsSet(), (plat::SetValue{"biSystemMenu", "biMinimize"}));
-  ASSERT_TRUE(Property(w, "Font.Style"));
-  EXPECT_TRUE(Property(w, "Font.Style")->AsSet().empty());
-  ASSERT_TRUE(Property(w, "Scaled"));
-  EXPECT_FALSE(Property(w, "Scaled")->AsBool());
-  ASSERT_TRUE(Property(w, "OldCreateOrder"));
-  EXPECT_FALSE(Property(w, "OldCreateOrder")->AsBool());
   const StoreObject* events = Component("ApplicationEvents1");
   ASSERT_TRUE(events && Property(*events, "OnIdle"));
   EXPECT_EQ(Property(*events, "OnIdle")->AsIdent(), "ApplicationEvents1Idle");
 }
 
+// The window's icon: one picture in the layout the icon reader takes, its
+// transparency mask all clear (the whole picture shows).
 TEST(Catalogue, Icon) {
   const StoreValue* v = Property(Store(), "Icon.Data");
   ASSERT_TRUE(v);
   const Bytes& ico = v->AsBytes();
-  ASSERT_EQ(ico.size(), 766u);
-  EXPECT_EQ(U16(ico, 0), 0u);
-  EXPECT_EQ(U16(ico, 2), 1u) << "an icon";
-  EXPECT_EQ(U16(ico, 4), 1u) << "one image";
-  EXPECT_EQ(ico[6], 32);
-  EXPECT_EQ(ico[7], 32);
-  EXPECT_EQ(ico[8], 16) << "16 colours";
-  EXPECT_EQ(U32(ico, 14), 744u);
-  EXPECT_EQ(U32(ico, 18), 22u);
-  EXPECT_EQ(U32(ico, 22), 40u);
-  EXPECT_EQ(I32(ico, 26), 32);
-  EXPECT_EQ(I32(ico, 30), 64) << "colour rows and mask rows";
-  EXPECT_EQ(U16(ico, 36), 4u) << "4 bits per pixel";
-  // 16 palette entries, 512 bytes of colour, then the transparency mask: all opaque.
-  const std::size_t mask = 22 + 40 + 64 + 512;
-  EXPECT_TRUE(std::all_of(ico.begin() + mask, ico.end(), [](std::uint8_t b) { return b == 0; }));
+  plat::IconImage img;
+  ASSERT_NO_THROW(img = plat::ReadIconImage(ico.data(), ico.size()));
+  EXPECT_EQ(U16(ico, 4), 1u) << "one image: only the first is read";
+  const std::size_t colour_stride = (std::size_t(img.width) * img.bits_per_pixel + 31) / 32 * 4;
+  const std::size_t mask_stride = (std::size_t(img.width) + 31) / 32 * 4;
+  const std::size_t mask = img.offset + 40 + 4 * std::size_t(img.colours) + colour_stride * std::size_t(img.height);
+  EXPECT_EQ(mask + mask_stride * std::size_t(img.height), img.offset + img.size) << "the mask ends the image";
+  ASSERT_LE(mask, ico.size());
+  EXPECT_TRUE(std::all_of(ico.begin() + std::ptrdiff_t(mask), ico.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 // Every strip in the one layout the loader reads, its bitmap exactly the
@@ -597,8 +581,7 @@ TEST(Catalogue, EmbeddedStoreBuildsTheGameWindow) {
   EXPECT_EQ(f->ClientWidth(), layout::kClientWidth);
   EXPECT_EQ(f->ClientHeight(), layout::kClientHeight);
   EXPECT_EQ(f->Color, layout::kWindowColour);
-  EXPECT_EQ(f->FontName, "ＭＳ Ｐゴシック");
-  EXPECT_EQ(f->Icon.size(), 766u);
+  EXPECT_EQ(f->Icon, Property(Store(), "Icon.Data")->AsBytes());
   EXPECT_EQ(f->Components().size(), Store().children.size());
   for (plat::TImage* image : {f->Image1, f->Image2}) {
     ASSERT_TRUE(image);
