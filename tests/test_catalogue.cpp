@@ -476,8 +476,8 @@ TEST(Catalogue, EndPicturesAreProgressiveJpegsWithoutSubsampling) {
     EXPECT_EQ(PropertyNames(*c), (std::vector<std::string>{"Left", "Top", "Width", "Height", "Enabled",
                                                            "Picture.Data", "ShowHint", "ParentShowHint",
                                                            "Visible"}));
-    for (auto [prop, value] : {std::pair{"Left", 0}, std::pair{"Top", 0}, std::pair{"Width", 632},
-                               std::pair{"Height", 453}})
+    for (auto [prop, value] : {std::pair{"Left", 0}, std::pair{"Top", 0}, std::pair{"Width", layout::kClientWidth},
+                               std::pair{"Height", layout::kClientHeight}})
       EXPECT_EQ(Property(*c, prop)->AsInt(), value) << prop;
     for (const char* prop : {"Enabled", "ShowHint", "ParentShowHint", "Visible"})
       EXPECT_FALSE(Property(*c, prop)->AsBool()) << prop;
@@ -503,8 +503,8 @@ TEST(Catalogue, EndPicturesAreProgressiveJpegsWithoutSubsampling) {
         progressive = marker == 0xC2;
         ASSERT_GE(jpg.size(), at + 10 + 9);
         EXPECT_EQ(jpg[at + 4], 8) << "8-bit";
-        EXPECT_EQ(std::size_t(jpg[at + 5]) << 8 | jpg[at + 6], 453u);
-        EXPECT_EQ(std::size_t(jpg[at + 7]) << 8 | jpg[at + 8], 632u);
+        EXPECT_EQ(int(jpg[at + 5]) << 8 | jpg[at + 6], layout::kClientHeight);
+        EXPECT_EQ(int(jpg[at + 7]) << 8 | jpg[at + 8], layout::kClientWidth);
         ASSERT_EQ(jpg[at + 9], 3) << "three components";
         for (int k = 0; k < 3; ++k) EXPECT_EQ(jpg[at + 10 + 3 * k + 1], 0x11) << "component " << k << " 1x1";
         break;
@@ -516,8 +516,8 @@ TEST(Catalogue, EndPicturesAreProgressiveJpegsWithoutSubsampling) {
 
     plat::TBitmap picture;
     plat::DecodeJpeg(jpg.data(), jpg.size(), picture);
-    EXPECT_EQ(picture.Width(), 632);
-    EXPECT_EQ(picture.Height(), 453);
+    EXPECT_EQ(picture.Width(), layout::kClientWidth);
+    EXPECT_EQ(picture.Height(), layout::kClientHeight);
   }
 }
 
