@@ -175,7 +175,9 @@ def play_game(exe, screen, args, env):
     """Title for a while, rounds until the game is over, the end picture for a
     while. Returns the three CPU shares, the peak memory and the round count."""
     err = tempfile.TemporaryFile()
-    p = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=err)
+    # The Japanese edition, whose button pictures Screen compares: the system's
+    # language would choose English on most test machines.
+    p = subprocess.Popen([exe, "--lang", "ja"], env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:
         try:
             win = find_window("Tamoril")
