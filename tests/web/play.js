@@ -4,12 +4,14 @@
 // canvas, pixel for pixel against the game's own pictures:
 //
 //   the page (title, favicon, no scroll bars, picture at a whole scale, mute
-//   switch outside it) -> the title picture (the Japanese edition, lang=ja) ->
+//   switch outside it) -> the title picture (the Japanese edition, lang=ja),
+//   and the screen shows what the canvas holds ->
 //   a click deals the given deck and opens the audio (none before it) -> mark
 //   two cards, exchange -> showdown -> the result screen shows both hands as
 //   the card strip's frames for that deck -> the mute switch (M key) is
 //   remembered and the audio rests -> a reload comes back to the title -> a
-//   switch to another tab and back, and the game goes on -> a browser in
+//   switch to another tab (the page hidden) and back, and the game goes on,
+//   on the screen as in the canvas -> a browser in
 //   English gets the English pictures, and on a screen of two device pixels
 //   to a CSS pixel presses still land on exact game pixels -> a deck
 //   parameter that is no deck, and a browser without WebAssembly, each show
@@ -140,6 +142,53 @@ async function grab(page) {
   };
 }
 
+// How many game pixels the screen shows other than the canvas holds: the
+// page's screenshot, decoded in the page, against the canvas read just before
+// and just after it. The coins turn while the screenshot is taken, so pixels
+// that changed meanwhile are not compared, and a screenshot with a difference
+// is taken again. The canvas is drawn with a low-latency context, which
+// reaches the screen by its own path: this checks that it does.
+async function screenDifference(page) {
+  let last = '';
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await page.evaluate(() => {
+      const c = document.getElementById('game');
+      window.tamorilCanvasBefore = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    });
+    const png = await page.screenshot({encoding: 'base64'});
+    last = await page.evaluate(async (png) => {
+      const c = document.getElementById('game');
+      const game = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const old = window.tamorilCanvasBefore;
+      const bytes = Uint8Array.from(atob(png), (ch) => ch.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const o = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const octx = o.getContext('2d');
+      octx.drawImage(bitmap, 0, 0);
+      const screen = octx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const r = c.getBoundingClientRect();
+      const sx = r.width / c.width, sy = r.height / c.height;
+      let differ = 0, compared = 0, first = '';
+      for (let y = 0; y < c.height; ++y) {
+        for (let x = 0; x < c.width; ++x) {
+          const q = (y * c.width + x) * 4;
+          if (game[q] !== old[q] || game[q + 1] !== old[q + 1] || game[q + 2] !== old[q + 2]) continue;
+          ++compared;
+          const p = (Math.floor(r.top + (y + 0.5) * sy) * bitmap.width + Math.floor(r.left + (x + 0.5) * sx)) * 4;
+          if (screen[p] !== game[q] || screen[p + 1] !== game[q + 1] || screen[p + 2] !== game[q + 2]) {
+            if (!differ) first = `(${x}, ${y}) shows ${[screen[p], screen[p + 1], screen[p + 2]]}, the canvas holds ${[game[q], game[q + 1], game[q + 2]]}`;
+            ++differ;
+          }
+        }
+      }
+      if (compared < c.width * c.height * 0.9) return `only ${compared} pixels held still long enough to compare`;
+      return differ ? `${differ} of ${compared} pixels differ, first ${first}` : '';
+    }, png);
+    if (!last) return '';
+  }
+  return last;
+}
+
 const hex = (v) => v.toString(16).toUpperCase().padStart(6, '0');
 
 // How many pixels of the area at (x, y) differ from frame `frame` of the strip.
@@ -266,6 +315,8 @@ async function main() {
     if (look.status !== 'none') throw new Error('the loading line is still shown');
     const [cl, ct, cw, ch] = look.canvas, [ml, mt, mw, mh] = look.mute;
     if (!(mt >= ct + ch || ml >= cl + cw || ml + mw <= cl || mt + mh <= ct)) throw new Error(`the mute switch lies on the picture: ${look.mute}`);
+    const onScreen = await screenDifference(page);
+    if (onScreen) throw new Error(`the screen does not show the canvas: ${onScreen}`);
 
     say('a click on the title deals the given deck, and opens the sound');
     const audioState = (p) => p.evaluate(() => {
@@ -322,14 +373,24 @@ async function main() {
 
     say('a switch to another tab and back: the game goes on');
     await clickGame(page, 300, 150);
+    await page.evaluate(() => {
+      window.tamorilVisibility = [];
+      document.addEventListener('visibilitychange', () => window.tamorilVisibility.push(document.visibilityState));
+    });
     const other = await browser.newPage();
     watch(other, 'other tab');
     await other.goto('about:blank');
     await other.bringToFront();
     await sleep(2000);
+    const hidden = await page.evaluate(() => document.visibilityState);
+    if (hidden !== 'hidden') throw new Error(`behind the other tab the page is ${hidden}, not hidden: the switch was not made`);
     await page.bringToFront();
     await other.close();
+    const seen = await page.evaluate(() => window.tamorilVisibility.join());
+    if (seen !== 'hidden,visible') throw new Error(`the page went through "${seen}", not hidden then visible`);
     await waitFor(page, 'the keep-all button after the deal, back from the other tab', (s) => showsButton(s, 0, NO_EXCHANGE));
+    const afterSwitch = await screenDifference(page);
+    if (afterSwitch) throw new Error(`back from the other tab, the screen is not the canvas: ${afterSwitch}`);
     await clickGame(page, button(0).x + 28, button(0).y + 26);
     await waitFor(page, 'the betting buttons', (s) => showsButton(s, 0, BET));
     if (options.shots) {
