@@ -1,0 +1,80 @@
+#!/bin/bash
+# The idle CPU figures of the Windows program, under Wine:
+#
+#   bench/wine.sh [--no-spin] [--runs N] [--secs S]
+#
+# Installs what is missing (Debian 12, as root), builds the 64-bit tamoril.exe
+# with mingw-w64 (SDL2 and libjpeg-turbo from scripts/deps/build-dep.sh, kept
+# in ~/.cache/tamoril/deps) and, unless --no-spin, the same program with the
+# polling wait; makes a Wine prefix of its own (tests/windows/prefix.sh), then
+# plays the game under Xvfb and prints one table (see bench/README.md, "Under
+# Wine"). The other options go to the driver, bench/wine_drive.py.
+#
+# Build directory: $TAMORIL_BENCH_WINE_BUILD (default /tmp/tamoril-bench-wine).
+# Wine prefix: $TAMORIL_BENCH_WINEPREFIX (default ~/.cache/tamoril/wine-bench),
+# apart from the tests' one so that no test shares the measured wineserver.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${TAMORIL_BENCH_WINE_BUILD:-/tmp/tamoril-bench-wine}
+spin=yes
+args=()
+for a in "$@"; do
+  case $a in
+    --no-spin) spin=no ;;
+    *) args+=("$a") ;;
+  esac
+done
+
+packages=(cmake g++ make ninja-build pkg-config mingw-w64 nasm wine wine64
+          xvfb xauth xdotool python3 python3-pil)
+. "$root/scripts/lib/install-packages.sh"
+install_packages "${packages[@]}" >&2
+
+mkdir -p "$build"
+log=$build/bench-build.log
+: >"$log"
+built() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "bench: the build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+t=$SECONDS
+echo "bench: building tamoril.exe in $build (log: $log)" >&2
+# mkstore runs during the Windows build: the one built for this machine.
+built cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF
+built cmake --build "$build/host" -j2 --target mkstore
+sdl=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 sdl2 2>>"$log" | tail -1)
+jpeg=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 libjpeg-turbo 2>>"$log" | tail -1)
+exe_tree() {  # TREE [CMAKE OPTION...]: configures and builds tamoril.exe in TREE
+  local tree=$1
+  shift
+  built cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x64.cmake" \
+    -DTAMORIL_DEPS_PREFIXES="$sdl;$jpeg" \
+    -DTAMORIL_HOST_MKSTORE="$build/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF "$@"
+  built cmake --build "$tree" -j2 --target tamoril
+}
+exe_tree "$build/x64" -DTAMORIL_SPIN_WAIT=OFF
+spin_args=()
+if [ "$spin" = yes ]; then
+  exe_tree "$build/x64-spin" -DTAMORIL_SPIN_WAIT=ON
+  spin_args=(--spin "$build/x64-spin/app/tamoril.exe")
+fi
+echo "bench: built in $((SECONDS - t)) s" >&2
+
+t=$SECONDS
+export WINEPREFIX=${TAMORIL_BENCH_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tamoril/wine-bench}
+export WINEDEBUG=-all
+sh "$root/tests/windows/prefix.sh"
+echo "bench: Wine prefix $WINEPREFIX ready in $((SECONDS - t)) s" >&2
+
+echo "bench: measuring (progress below, the table at the end)" >&2
+exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/wine_drive.py" \
+  --game "$build/x64/app/tamoril.exe" "${spin_args[@]}" \
+  --wine "$root/tests/windows/wine.sh" \
+  --assets "$root/assets/generated" \
+  "${args[@]}"

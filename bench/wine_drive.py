@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""Plays the Windows program under Wine in an X server (run it inside xvfb-run)
+and prints the CPU it costs while it waits, as one table: on the title, and in
+a round waiting for the player (the deal is over, the coins spin, the opponent
+blinks). Beside it, when given, the same program with the polling wait.
+
+Under Wine the game's blocking wait is a wait on the wineserver, which carries
+every window message, so the Linux process running tamoril.exe and the
+wineserver of its prefix are counted apart and summed; Wine's own services
+(explorer.exe, services.exe, ...) of the same prefix are printed as a
+diagnostic. Every figure is the median of several runs, and every run measures
+our program and the polling one right after each other, so that a busy machine
+moves both. Called by bench/wine.sh, which builds the programs, makes the
+prefix and starts the X server.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+from PIL import Image, ImageGrab
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+# Wine draws the frame of an unmanaged window itself (the prefix asks for
+# unmanaged windows): the client area starts this far into the X window.
+FRAME_LEFT, FRAME_TOP = 3, 22
+BUTTON = (412, 384)  # where the left button frame is drawn
+TARGET = 0.01
+
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
+
+
+def now():
+    return time.monotonic()
+
+
+# ---------------------------------------------------------------- Wine's processes
+
+def cpu_seconds(pid):
+    """utime + stime of the whole process (all threads), in seconds; 0 once gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def wine_processes(prefix):
+    """(game pids, wineserver pids, other pids) of the Wine prefix `prefix`.
+
+    The game: a Wine process (its executable is one of Wine's loaders) whose
+    command line names tamoril.exe. The wineserver: the one whose working
+    folder is the prefix's server folder, which Wine names after the prefix's
+    device and inode. The others: every other Wine process started with the
+    same WINEPREFIX (services, explorer, plugplay, ...)."""
+    st = os.stat(prefix)
+    server_dir = f"server-{st.st_dev:x}-{st.st_ino:x}"
+    env_line = b"WINEPREFIX=" + os.fsencode(prefix)
+    game, server, other = [], [], []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        pid = int(name)
+        try:
+            exe = os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+        except OSError:
+            continue
+        if exe.startswith("wineserver"):
+            try:
+                if os.path.basename(os.readlink(f"/proc/{pid}/cwd")) == server_dir:
+                    server.append(pid)
+            except OSError:
+                pass
+            continue
+        if not exe.startswith("wine"):
+            continue
+        if env_line not in read(f"/proc/{pid}/environ").split(b"\0"):
+            continue
+        if b"tamoril.exe" in read(f"/proc/{pid}/cmdline"):
+            game.append(pid)
+        else:
+            other.append(pid)
+    return game, server, other
+
+
+class Sample:
+    """CPU seconds over wall seconds of each group of processes, between two readings."""
+
+    def __init__(self, groups):
+        self.groups = groups
+        self.c0 = [sum(cpu_seconds(p) for p in g) for g in groups]
+        self.t0 = now()
+
+    def shares(self):
+        c1 = [sum(cpu_seconds(p) for p in g) for g in self.groups]
+        wall = now() - self.t0
+        return [(b - a) / wall for a, b in zip(self.c0, c1)]
+
+
+# ---------------------------------------------------------------- the window
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
+
+
+class Window:
+    def __init__(self, wid):
+        self.wid = wid
+        geo = {}
+        for line in xdo("getwindowgeometry", "--shell", wid).splitlines():
+            k, _, v = line.partition("=")
+            geo[k] = v
+        self.x, self.y = int(geo["X"]) + FRAME_LEFT, int(geo["Y"]) + FRAME_TOP
+        self.display = os.environ["DISPLAY"]
+
+    def click(self, x, y):
+        xdo("mousemove", "--window", self.wid, FRAME_LEFT + x, FRAME_TOP + y, "click", "1")
+
+    def grab(self, x, y, w, h):
+        box = (self.x + x, self.y + y, self.x + x + w, self.y + y + h)
+        return ImageGrab.grab(bbox=box, xdisplay=self.display).convert("RGB")
+
+
+def find_window(p, timeout=90.0):
+    end = now() + timeout
+    while now() < end:
+        for wid in xdo("search", "--onlyvisible", "--name", "^Tamoril$").split():
+            try:
+                return Window(wid)
+            except (KeyError, ValueError):
+                pass
+        if p.poll() is not None:
+            raise RuntimeError(f"the program ended (status {p.returncode}) before its window showed")
+        time.sleep(0.2)
+    raise RuntimeError("no window named Tamoril appeared")
+
+
+def same_share(a, b):
+    a, b = a.tobytes(), b.tobytes()
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] == b[i:i + 3]) / (len(a) // 3)
+
+
+class Screen:
+    """The title (its picture's top band, above the logos) and the end of the
+    deal (the "no exchange" button, frame 0 of the game's button strip)."""
+
+    def __init__(self, assets):
+        self.title_band = Image.open(os.path.join(assets, "start.bmp")).convert("RGB").crop((0, 0, 632, 70))
+        strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
+        self.button = strip.crop((0, 0, 60, 60))
+
+    def title(self, win):
+        return same_share(win.grab(0, 0, 632, 70), self.title_band) >= 0.9
+
+    def dealt(self, win):
+        return same_share(win.grab(BUTTON[0], BUTTON[1], 60, 60), self.button) >= 0.9
+
+
+def wait_for(pred, timeout, what, p):
+    end = now() + timeout
+    while now() < end:
+        if pred():
+            return
+        if p.poll() is not None:
+            raise RuntimeError(f"the program ended (status {p.returncode}) waiting for {what}")
+        time.sleep(0.2)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+# ---------------------------------------------------------------- one run
+
+def measure(prefix, secs):
+    game, server, other = wine_processes(prefix)
+    if not game or not server:
+        raise RuntimeError(f"Wine's processes not found (game {game}, wineserver {server})")
+    s = Sample([game, server, other])
+    time.sleep(secs)
+    g, w, o = s.shares()
+    return {"game": g, "server": w, "sum": g + w, "other": o}
+
+
+def close(args, p):
+    """Closes the window as its close box does (taskkill without /f sends
+    WM_CLOSE), killing the program if it hangs."""
+    subprocess.run([args.wine, "taskkill", "/im", "tamoril.exe"], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    try:
+        p.wait(30)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+
+
+def one_run(args, exe, screen):
+    prefix = os.environ["WINEPREFIX"]
+    p = subprocess.Popen([args.wine, exe, "--lang", "ja"], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        win = find_window(p)
+        wait_for(lambda: screen.title(win), 60, "the title picture", p)
+        time.sleep(1.0)
+        title = measure(prefix, args.secs)
+        win.click(300, 150)
+        wait_for(lambda: screen.dealt(win), 60, "the deal to end", p)
+        # The deal's last ticks and its clip (silent here: no sound card).
+        time.sleep(1.5)
+        if not screen.dealt(win):
+            raise RuntimeError("the round does not wait for the player")
+        waiting = measure(prefix, args.secs)
+        return title, waiting
+    finally:
+        close(args, p)
+
+
+def med(v):
+    return statistics.median(v)
+
+
+def loadavg():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--game", required=True, help="tamoril.exe with the blocking wait")
+    ap.add_argument("--spin", help="tamoril.exe with the polling wait (reference)")
+    ap.add_argument("--wine", required=True, help="the Wine launcher (tests/windows/wine.sh)")
+    ap.add_argument("--assets", required=True, help="assets/generated")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--secs", type=float, default=10.0)
+    args = ap.parse_args()
+    screen = Screen(args.assets)
+
+    builds = [("blocking wait", args.game)] + ([("polling wait", args.spin)] if args.spin else [])
+    results = {name: {"title": [], "waiting": []} for name, _ in builds}
+    load_before = loadavg()
+    for run in range(args.runs):
+        for name, exe in builds:
+            title, waiting = one_run(args, exe, screen)
+            results[name]["title"].append(title)
+            results[name]["waiting"].append(waiting)
+            log(f"run {run + 1}, {name}: title game {title['game']:.4f} wineserver {title['server']:.4f} "
+                f"(services {title['other']:.4f}); waiting round game {waiting['game']:.4f} "
+                f"wineserver {waiting['server']:.4f} (services {waiting['other']:.4f})")
+    load_after = loadavg()
+
+    print(f"Tamoril under Wine: CPU share over {args.secs:g} s, median of {args.runs} runs; "
+          f"load average {load_before} before, {load_after} after; no sound card (silent)")
+    head = f"{'figure':<30} {'build':<14} {'tamoril.exe':>11} {'wineserver':>10} {'sum':>7} " \
+           f"{'services':>9}   {'target':<8} result"
+    print(head)
+    print("-" * len(head))
+    for key, figure in [("title", "CPU share on the title"), ("waiting", "CPU share, round waiting")]:
+        for name, _ in builds:
+            runs = results[name][key]
+            g, w, s, o = (med([r[k] for r in runs]) for k in ("game", "server", "sum", "other"))
+            ours = name == "blocking wait"
+            target = f"<= {TARGET}" if ours else "(ref.)"
+            result = ("pass" if s <= TARGET else "MISS") if ours else "-"
+            print(f"{figure:<30} {name:<14} {g:>11.4f} {w:>10.4f} {s:>7.4f} {o:>9.4f}   {target:<8} {result}")
+    print("(sum: tamoril.exe + wineserver, the median of the per-run sums; services: "
+          "Wine's other processes of the prefix, not in the sum)")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except RuntimeError as e:
+        log(f"bench: {e}")
+        sys.exit(1)
