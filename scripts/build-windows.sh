@@ -21,18 +21,10 @@ jobs=${TAMORIL_JOBS:-2}
 took() { echo "== $1: $(($SECONDS - $2)) s"; }
 
 scripts/install-deps.sh
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-need=()
-for p in mingw-w64 nasm ninja-build python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  t=$SECONDS
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}"
-  took "packages for the Windows build" $t
-fi
+t=$SECONDS
+. scripts/lib/install-packages.sh
+install_packages mingw-w64 nasm ninja-build python3
+took "packages for the Windows build" $t
 
 version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 

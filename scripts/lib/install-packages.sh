@@ -1,5 +1,6 @@
 # Sourced by the scripts that install Debian packages (scripts/install-deps.sh,
-# scripts/install-web-deps.sh, tools/assets/install_deps.sh, bench/run.sh).
+# scripts/install-web-deps.sh, scripts/build-windows.sh, tests/windows/stage.sh,
+# tools/assets/install_deps.sh, bench/run.sh, bench/wine.sh).
 #
 # missing_packages PACKAGE...   prints, one a line, those not installed (one dpkg query)
 # install_packages PACKAGE...   installs those not installed; asks dpkg once and

@@ -20,16 +20,9 @@ took() { echo "== $1: $(($SECONDS - $2)) s"; }
 jobs=${TAMORIL_JOBS:-2}
 
 t=$SECONDS
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-need=()
-for p in mingw-w64 wine wine64 nasm ninja-build googletest icoutils python3 xvfb xauth xdotool imagemagick x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}"
-fi
+. scripts/lib/install-packages.sh
+install_packages mingw-w64 wine wine64 nasm ninja-build googletest icoutils python3 xvfb xauth xdotool \
+  imagemagick x11-utils
 took "Windows packages" $t
 
 bash scripts/build-windows.sh
