@@ -183,9 +183,9 @@ def wait_for(pred, timeout, what, p):
 
 # ---------------------------------------------------------------- one run
 
-def measure(prefix, secs):
+def measure(prefix, secs, with_game=True):
     game, server, other = wine_processes(prefix)
-    if not game or not server:
+    if (with_game and not game) or not server:
         raise RuntimeError(f"Wine's processes not found (game {game}, wineserver {server})")
     s = Sample([game, server, other])
     time.sleep(secs)
@@ -221,9 +221,14 @@ def one_run(args, exe, screen):
         if not screen.dealt(win):
             raise RuntimeError("the round does not wait for the player")
         waiting = measure(prefix, args.secs)
-        return title, waiting
     finally:
         close(args, p)
+    # The floor: the same prefix with no program running. The wineserver stays
+    # (tests/windows/wine.sh starts it to linger 30 s) and so do Wine's
+    # services; what they cost then is Wine's own, not the game's.
+    time.sleep(1.0)
+    floor = measure(prefix, args.secs, with_game=False)
+    return title, waiting, floor
 
 
 def med(v):
@@ -247,16 +252,18 @@ def main():
     screen = Screen(args.assets)
 
     builds = [("blocking wait", args.game)] + ([("polling wait", args.spin)] if args.spin else [])
-    results = {name: {"title": [], "waiting": []} for name, _ in builds}
+    results = {name: {"title": [], "waiting": [], "floor": []} for name, _ in builds}
     load_before = loadavg()
     for run in range(args.runs):
         for name, exe in builds:
-            title, waiting = one_run(args, exe, screen)
+            title, waiting, floor = one_run(args, exe, screen)
             results[name]["title"].append(title)
             results[name]["waiting"].append(waiting)
+            results[name]["floor"].append(floor)
             log(f"run {run + 1}, {name}: title game {title['game']:.4f} wineserver {title['server']:.4f} "
                 f"(services {title['other']:.4f}); waiting round game {waiting['game']:.4f} "
-                f"wineserver {waiting['server']:.4f} (services {waiting['other']:.4f})")
+                f"wineserver {waiting['server']:.4f} (services {waiting['other']:.4f}); "
+                f"no game: wineserver {floor['server']:.4f} (services {floor['other']:.4f})")
     load_after = loadavg()
 
     print(f"Tamoril under Wine: CPU share over {args.secs:g} s, median of {args.runs} runs; "
@@ -273,6 +280,9 @@ def main():
             target = f"<= {TARGET}" if ours else "(ref.)"
             result = ("pass" if s <= TARGET else "MISS") if ours else "-"
             print(f"{figure:<30} {name:<14} {g:>11.4f} {w:>10.4f} {s:>7.4f} {o:>9.4f}   {target:<8} {result}")
+    floors = [r for name, _ in builds for r in results[name]["floor"]]
+    w, o = med([r["server"] for r in floors]), med([r["other"] for r in floors])
+    print(f"{'Wine with no game (floor)':<30} {'':<14} {'':>11} {w:>10.4f} {w:>7.4f} {o:>9.4f}   {'':<8} -")
     print("(sum: tamoril.exe + wineserver, the median of the per-run sums; services: "
           "Wine's other processes of the prefix, not in the sum)")
 

@@ -2,7 +2,15 @@
 
 #include <SDL.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -304,8 +312,20 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 }
 
 bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
+#ifdef _WIN32
+  // SDL's wait on Windows pumps the message queue twice, then arms a window
+  // timer, takes the message that woke it and kills the timer: half a dozen
+  // trips to the window system for every tick (under Wine each is a request
+  // to the wineserver, and the figures showed them). The thread's message
+  // queue can be slept on directly; the poll that follows the wait pumps
+  // whatever woke it. Events SDL already holds come first.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms ? DWORD(std::min<std::uint32_t>(*timeout_ms, INFINITE - 1)) : INFINITE,
+                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+#else
   if (timeout_ms) SDL_WaitEventTimeout(nullptr, int(*timeout_ms));
   else SDL_WaitEvent(nullptr);
+#endif
   return true;
 }
 
