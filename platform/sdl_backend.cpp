@@ -320,8 +320,8 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   // queue can be slept on directly; the poll that follows the wait pumps
   // whatever woke it. Events SDL already holds come first.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms ? DWORD(std::min<std::uint32_t>(*timeout_ms, INFINITE - 1)) : INFINITE,
-                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  const DWORD ms = timeout_ms ? std::min<DWORD>(*timeout_ms, INFINITE - 1) : INFINITE;
+  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 #else
   if (timeout_ms) SDL_WaitEventTimeout(nullptr, int(*timeout_ms));
   else SDL_WaitEvent(nullptr);
