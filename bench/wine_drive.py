@@ -21,7 +21,10 @@ import subprocess
 import sys
 import time
 
-from PIL import Image, ImageGrab
+from PIL import Image
+
+import drive  # the Linux figures' driver: its window helpers serve here too
+from drive import log, now, xdo
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 # Wine draws the frame of an unmanaged window itself (the prefix asks for
@@ -29,14 +32,6 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 FRAME_LEFT, FRAME_TOP = 3, 22
 BUTTON = (412, 384)  # where the left button frame is drawn
 TARGET = 0.01
-
-
-def log(*a):
-    print(*a, file=sys.stderr, flush=True)
-
-
-def now():
-    return time.monotonic()
 
 
 # ---------------------------------------------------------------- Wine's processes
@@ -113,26 +108,16 @@ class Sample:
 
 # ---------------------------------------------------------------- the window
 
-def xdo(*args):
-    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
+class Window(drive.Window):
+    """The client area of the game's window, in Wine's frame."""
 
-
-class Window:
     def __init__(self, wid):
-        self.wid = wid
-        geo = {}
-        for line in xdo("getwindowgeometry", "--shell", wid).splitlines():
-            k, _, v = line.partition("=")
-            geo[k] = v
-        self.x, self.y = int(geo["X"]) + FRAME_LEFT, int(geo["Y"]) + FRAME_TOP
-        self.display = os.environ["DISPLAY"]
+        super().__init__(wid)
+        self.x += FRAME_LEFT
+        self.y += FRAME_TOP
 
     def click(self, x, y):
-        xdo("mousemove", "--window", self.wid, FRAME_LEFT + x, FRAME_TOP + y, "click", "1")
-
-    def grab(self, x, y, w, h):
-        box = (self.x + x, self.y + y, self.x + x + w, self.y + y + h)
-        return ImageGrab.grab(bbox=box, xdisplay=self.display).convert("RGB")
+        super().click(FRAME_LEFT + x, FRAME_TOP + y)
 
 
 def find_window(p, timeout=90.0):
