@@ -96,7 +96,8 @@ took "static checks" $t
 t=$SECONDS
 echo "== tamoril-replay.exe under Wine against the golden replays"
 if [ -f tests/golden/check.py ]; then
-  python3 tests/golden/check.py --replay "$root/tests/windows/wine.sh $root/$tree/tools/replay/tamoril-replay.exe" || status=1
+  python3 tests/golden/check.py --replay "$root/tests/windows/wine.sh $root/$tree/tools/replay/tamoril-replay.exe" \
+    --work "$tree/golden" || status=1
 else
   echo "SKIP: no golden replays in this tree"
 fi
