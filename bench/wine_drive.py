@@ -37,12 +37,12 @@ TARGET = 0.01
 # ---------------------------------------------------------------- Wine's processes
 
 def cpu_seconds(pid):
-    """utime + stime of the whole process (all threads), in seconds; 0 once gone."""
+    """utime + stime of the whole process (all threads), in seconds; None once gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
     except OSError:
-        return 0.0
+        return None
     return (int(fields[11]) + int(fields[12])) / CLK_TCK
 
 
@@ -93,17 +93,25 @@ def wine_processes(prefix):
 
 
 class Sample:
-    """CPU seconds over wall seconds of each group of processes, between two readings."""
+    """CPU seconds over wall seconds of each group of processes, between two
+    readings. A process that ends meanwhile (Wine's services may) counts
+    nothing: what it spent after the first reading is lost with it."""
 
     def __init__(self, groups):
-        self.groups = groups
-        self.c0 = [sum(cpu_seconds(p) for p in g) for g in groups]
+        self.groups = [{pid: cpu_seconds(pid) for pid in g} for g in groups]
         self.t0 = now()
 
     def shares(self):
-        c1 = [sum(cpu_seconds(p) for p in g) for g in self.groups]
         wall = now() - self.t0
-        return [(b - a) / wall for a, b in zip(self.c0, c1)]
+        out = []
+        for g in self.groups:
+            spent = 0.0
+            for pid, c0 in g.items():
+                c1 = cpu_seconds(pid)
+                if c0 is not None and c1 is not None:
+                    spent += c1 - c0
+            out.append(spent / wall)
+        return out
 
 
 # ---------------------------------------------------------------- the window
