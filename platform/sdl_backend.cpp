@@ -46,6 +46,13 @@ struct SdlBackend::Impl {
   bool lost = false;           // the window was destroyed from outside
   bool scale_refused = false;  // OpenWindow refused the requested scale
   bool no_audio = false;       // sound was wanted but no device opened
+#ifdef _WIN32
+  // The thread's message queue was seen to hold nothing for us at this tick
+  // (a wait that ran out, or a pump that found nothing), and nothing has woken
+  // a wait since. See PollEvent.
+  bool queue_seen_empty = false;
+  std::uint32_t queue_seen_empty_at = 0;
+#endif
 };
 
 namespace {
@@ -259,7 +266,22 @@ std::uint32_t SdlBackend::TimeOfDayMs() {
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event ev;
   for (;;) {
+#ifdef _WIN32
+    // Every pump of the message queue is a trip to the window system (under
+    // Wine a request to the wineserver), and a tick would pump three times
+    // within a fraction of a millisecond: after its wait, at the next step,
+    // and before the next wait. Any message wakes the wait, so when the wait
+    // ran out, or a pump found nothing, and this is the same millisecond or
+    // the next, only the events SDL already holds are taken.
+    const bool pump = !impl_->queue_seen_empty || SDL_GetTicks() - impl_->queue_seen_empty_at > 1;
+    const bool got = pump ? SDL_PollEvent(&ev) != 0 : SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (pump && !got) {
+      impl_->queue_seen_empty = true;
+      impl_->queue_seen_empty_at = SDL_GetTicks();
+    }
+#else
     const bool got = SDL_PollEvent(&ev) != 0;
+#endif
     // A window destroyed from outside: said once, then the game closes as if
     // asked to, with nothing left to hide.
     if (!impl_->lost && ((got && ev.type == SDL_SYSWMEVENT && X11WindowDestroyed(ev)) || X11WindowGone())) {
@@ -321,7 +343,9 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   // whatever woke it. Events SDL already holds come first.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   const DWORD ms = timeout_ms ? std::min<DWORD>(*timeout_ms, INFINITE - 1) : INFINITE;
-  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  impl_->queue_seen_empty = woke == WAIT_TIMEOUT;
+  impl_->queue_seen_empty_at = SDL_GetTicks();
 #else
   if (timeout_ms) SDL_WaitEventTimeout(nullptr, int(*timeout_ms));
   else SDL_WaitEvent(nullptr);
