@@ -25,14 +25,27 @@ const plat::StoreValue* Property(const plat::StoreObject& o, const std::string& 
   throw std::runtime_error("the store's " + o.name + " has no " + name);
 }
 
+// The Strip number of the store's strip `name`, found by name so that the
+// synthetic pixels say the same strip whatever the store's order.
+Strip StripNamed(const std::string& name) {
+  static const std::pair<const char*, Strip> kNames[] = {
+      {"card_g", kCardG}, {"start", kStart},     {"coin", kCoin},         {"player", kPlayer},
+      {"mark", kMark},    {"num", kNum},         {"yaku_logo", kYakuLogo}, {"logo1a", kLogo1a},
+      {"logo1b", kLogo1b}, {"logo2a", kLogo2a},  {"logo2b", kLogo2b},     {"clickA", kClickA},
+      {"clickB", kClickB}, {"ura", kUra},        {"kao", kKao},           {"button", kButton},
+      {"marupeke", kMarupeke}};
+  for (const auto& [n, strip] : kNames)
+    if (name == n) return strip;
+  throw std::runtime_error("the store has a strip the fixture does not know: " + name);
+}
+
 // A strip as the store describes it: its frame count, frame width and height
-// (from its BMP header). The strips are numbered in the store's order, which
-// is the order of the Strip names.
-StripSpec SpecOf(const plat::StoreObject& o, int index) {
+// (from its BMP header).
+StripSpec SpecOf(const plat::StoreObject& o) {
   const plat::Bytes& b = Property(o, "Bitmap.Data")->AsBytes();
   if (b.size() < 4 + 26) throw std::runtime_error("the store's " + o.name + " has no BMP header");
   const std::int32_t h = std::int32_t(plat::LoadLe32(&b[4 + 22]));
-  return {o.name, Strip(kCardG + index), Property(o, "NumImages")->AsInt(), Property(o, "Width")->AsInt(),
+  return {o.name, StripNamed(o.name), Property(o, "NumImages")->AsInt(), Property(o, "Width")->AsInt(),
           h < 0 ? -h : h};
 }
 
@@ -59,9 +72,9 @@ plat::TBitmap StripBitmap(const StripSpec& sp) {
 TForm1* CreateSyntheticForm(plat::TApplication& app) {
   static const plat::StoreObject store = plat::ParseStore(tamoril::StoreData(), tamoril::StoreSize());
   TForm1* f = app.CreateForm<TForm1>(nullptr, 0);
-  f->Caption = "Tamoril";
-  f->Left = 192;
-  f->Top = 107;
+  f->Caption = Property(store, "Caption")->AsString();
+  f->Left = Property(store, "Left")->AsInt();
+  f->Top = Property(store, "Top")->AsInt();
   f->Color = layout::kWindowColour;
   f->SetClientSize(layout::kClientWidth, layout::kClientHeight);
   for (const char* img : {"Image1", "Image2"}) {
@@ -78,7 +91,8 @@ TForm1* CreateSyntheticForm(plat::TApplication& app) {
   int strips = 0;
   for (const plat::StoreObject& o : store.children) {
     if (o.class_name == "TBitmapList") {
-      const StripSpec sp = SpecOf(o, strips++);
+      const StripSpec sp = SpecOf(o);
+      ++strips;
       auto* s = static_cast<TBitmapList*>(f->CreateChild("TBitmapList", sp.name));
       s->SetBitmap(StripBitmap(sp));
       s->SetNumImages(sp.frames);

@@ -17,7 +17,8 @@
 
 namespace testing_support {
 
-// Strip numbers used in the synthetic pixels: the strips in the store's order.
+// Strip numbers used in the synthetic pixels (the fixture finds each by its
+// name in the store).
 enum Strip {
   kCardG = 1, kStart, kCoin, kPlayer, kMark, kNum, kYakuLogo, kLogo1a, kLogo1b, kLogo2a, kLogo2b,
   kClickA, kClickB, kUra, kKao, kButton, kMarupeke
