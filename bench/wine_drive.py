@@ -30,7 +30,6 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 # Wine draws the frame of an unmanaged window itself (the prefix asks for
 # unmanaged windows): the client area starts this far into the X window.
 FRAME_LEFT, FRAME_TOP = 3, 22
-BUTTON = (412, 384)  # where the left button frame is drawn
 TARGET = 0.01
 
 
@@ -154,13 +153,13 @@ class Screen:
     def __init__(self, assets):
         self.title_band = Image.open(os.path.join(assets, "start.bmp")).convert("RGB").crop((0, 0, 632, 70))
         strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
-        self.button = strip.crop((0, 0, 60, 60))
+        self.button = strip.crop((0, 0, drive.BUTTON_SIZE, drive.BUTTON_SIZE))
 
     def title(self, win):
         return same_share(win.grab(0, 0, 632, 70), self.title_band) >= 0.9
 
     def dealt(self, win):
-        return same_share(win.grab(BUTTON[0], BUTTON[1], 60, 60), self.button) >= 0.9
+        return same_share(win.grab(*drive.BUTTON, drive.BUTTON_SIZE, drive.BUTTON_SIZE), self.button) >= 0.9
 
 
 def wait_for(pred, timeout, what, p):
