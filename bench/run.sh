@@ -23,13 +23,7 @@ echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2
 mkdir -p "$build"
 log=$build/bench-build.log
 : >"$log"
-built() {
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "bench: the build failed; the whole log is $log" >&2
-    exit 1
-  fi
-}
+. "$here/lib.sh"
 built cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 built cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe
 built cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF

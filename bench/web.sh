@@ -10,13 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 cd "$root"
 log=$(mktemp /tmp/tamoril-web-bench.XXXXXX.log)
-built() {
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "bench: the build failed; the whole log is $log" >&2
-    exit 1
-  fi
-}
+. "$here/lib.sh"
 echo "bench: building the page twice (blocking and polling wait); log in $log" >&2
 built bash scripts/build-web.sh
 built bash scripts/build-web.sh --spin-wait

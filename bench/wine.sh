@@ -35,13 +35,7 @@ install_packages "${packages[@]}" >&2
 mkdir -p "$build"
 log=$build/bench-build.log
 : >"$log"
-built() {
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "bench: the build failed; the whole log is $log" >&2
-    exit 1
-  fi
-}
+. "$here/lib.sh"
 t=$SECONDS
 echo "bench: building tamoril.exe in $build (log: $log)" >&2
 # mkstore runs during the Windows build: the one built for this machine.
