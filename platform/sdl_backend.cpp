@@ -40,6 +40,7 @@ struct SdlBackend::Impl {
   std::uint32_t border = 0;   // the window colour as a framebuffer word
   // The window surface the last present drew on. SDL replaces it when the
   // window changes size; a new one is cleared to the window colour first.
+  // Null when the next present must put the whole window on the screen.
   SDL_Surface* surface = nullptr;
   int surface_w = 0, surface_h = 0;
   bool closed = false;         // a close was asked for: nothing more is shown or played
@@ -319,10 +320,12 @@ bool SdlBackend::PollEvent(InputEvent& e) {
           e = {InputEvent::Kind::Close, 0, 0, TMouseButton::mbLeft, {}};
           return true;
         }
-        // A new size: the next present draws the whole picture in its new place.
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->surface = nullptr;
+        // A new size, or a window the system must show again: the next present
+        // puts the whole window on the screen (the picture in its place), even
+        // where the surface already holds those pixels.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
             ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          impl_->surface = nullptr;
           e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, impl_->width, impl_->height}};
           return true;
         }
@@ -383,23 +386,43 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const T
   auto row = [surf](std::int64_t dy) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
   };
-  for (std::int64_t dy = top; right > left && dy < bottom; ++dy) {
-    std::uint32_t* dst = row(dy);
+  // The surface keeps what the screen shows, so only the rows that differ
+  // from it are copied and shown. The game marks more than it changes (it
+  // draws the coins at every tick, and they turn at every other one), and a
+  // present that changes nothing costs no trip to the window system.
+  const std::size_t span = right > left ? std::size_t(right - left) * 4 : 0;
+  std::int64_t first_changed = bottom, last_changed = top - 1;
+  for (std::int64_t dy = top; span > 0 && dy < bottom; ++dy) {
+    std::uint32_t* dst = row(dy) + left;
+    bool changed = false;
     if (dy > top && (dy - at.y) % n != 0) {
       // The same game row as the screen row above.
-      std::memcpy(dst + left, row(dy - 1) + left, std::size_t(right - left) * 4);
-      continue;
+      const std::uint32_t* above = row(dy - 1) + left;
+      changed = std::memcmp(dst, above, span) != 0;
+      if (changed) std::memcpy(dst, above, span);
+    } else {
+      const std::uint32_t* src = fb + std::size_t((dy - at.y) / n) * std::size_t(width);
+      if (n == 1) {
+        changed = std::memcmp(dst, src + (left - at.x), span) != 0;
+        if (changed) std::memcpy(dst, src + (left - at.x), span);
+      } else {
+        for (std::int64_t dx = left; dx < right; ++dx) {
+          const std::uint32_t v = src[(dx - at.x) / n];
+          changed = changed || dst[dx - left] != v;
+          dst[dx - left] = v;
+        }
+      }
     }
-    const std::uint32_t* src = fb + std::size_t((dy - at.y) / n) * std::size_t(width);
-    if (n == 1) std::memcpy(dst + left, src + (left - at.x), std::size_t(right - left) * 4);
-    else
-      for (std::int64_t dx = left; dx < right; ++dx) dst[dx] = src[(dx - at.x) / n];
+    if (changed) {
+      first_changed = std::min(first_changed, dy);
+      last_changed = dy;
+    }
   }
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
   if (fresh) {
     SDL_UpdateWindowSurface(impl_->window);
-  } else if (right > left && bottom > top) {
-    SDL_Rect rect{int(left), int(top), int(right - left), int(bottom - top)};
+  } else if (last_changed >= first_changed) {
+    SDL_Rect rect{int(left), int(first_changed), int(right - left), int(last_changed + 1 - first_changed)};
     SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
   }
 }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -235,6 +238,89 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
     for (const auto& [sx, sy] : {std::pair{c.x, c.y}, std::pair{c.width - 1, c.height - 1}, std::pair{0, c.height - 1}})
       EXPECT_EQ(w.ScreenPixel(sx, sy), want(sx, sy, 0x5A5A5A)) << "at " << sx << ", " << sy;
     w.backend.Present(picture.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  }
+}
+
+// What reaches the screen: the dummy driver writes every window update it is
+// given as a picture into the working folder when SDL_VIDEO_DUMMY_SAVE_FRAMES
+// is set. Works in a folder of its own and leaves it afterwards.
+class ScreenUpdates {
+ public:
+  ScreenUpdates() {
+    // Another build's run of the same test may share the temporary folder.
+    std::string name = std::string("tamoril-updates-") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                       std::to_string(std::random_device{}());
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder_);
+    was_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    SDL_setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+  }
+  ~ScreenUpdates() {
+    SDL_setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "", 1);
+    std::filesystem::current_path(was_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // Updates since the last call.
+  int Count() {
+    int all = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder_)) all += f.path().extension() == ".bmp";
+    const int fresh = all - counted_;
+    counted_ = all;
+    return fresh;
+  }
+
+ private:
+  std::filesystem::path folder_, was_;
+  int counted_ = 0;
+};
+
+// The surface keeps what the screen shows, so presents that change nothing
+// stay off the screen, and a change shows; after the system asks for the
+// window again (it was covered, say), the next present shows it all even
+// though the surface already holds every pixel.
+TEST_P(SdlScale, OnlyChangesReachTheScreenUntilItAsksForTheWholeWindow) {
+  const int n = GetParam();
+  ScaledWindow w(n);
+  ASSERT_TRUE(w.ok);
+  ScreenUpdates updates;
+  const std::vector<std::uint32_t> first = Picture(0), second = Picture(0x5A5A5A);
+  const plat::TRect whole{0, 0, kWidth, kHeight}, part{100, 50, 140, 90};
+  std::vector<std::uint32_t> mixed = first;
+  for (int y = part.Top; y < part.Bottom; ++y)
+    for (int x = part.Left; x < part.Right; ++x) mixed[std::size_t(y) * kWidth + x] = Pattern(x, y, 0x5A5A5A);
+
+  w.backend.Present(first.data(), kWidth, kHeight, whole);
+  EXPECT_EQ(updates.Count(), 1) << "the first picture";
+  w.backend.Present(first.data(), kWidth, kHeight, whole);
+  w.backend.Present(first.data(), kWidth, kHeight, part);
+  EXPECT_EQ(updates.Count(), 0) << "the same picture again";
+  w.backend.Present(second.data(), kWidth, kHeight, part);
+  EXPECT_EQ(updates.Count(), 1) << "a changed part";
+  EXPECT_EQ(w.ScreenPixel(part.Left * n, part.Top * n), Pattern(part.Left, part.Top, 0x5A5A5A));
+  EXPECT_EQ(w.ScreenPixel(part.Left * n - 1, part.Top * n), Pattern(part.Left - 1, part.Top, 0));
+  w.backend.Present(mixed.data(), kWidth, kHeight, whole);
+  EXPECT_EQ(updates.Count(), 0) << "the whole picture marked, none of it changed";
+
+  for (const Uint8 asked : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED}) {
+    SCOPED_TRACE(testing::Message() << "scale " << n << ", window event " << int(asked));
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SDL_GetWindowID(w.window);
+    ev.window.event = asked;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    plat::InputEvent e;
+    bool exposed = false;
+    while (w.backend.PollEvent(e)) exposed = exposed || e.kind == plat::InputEvent::Kind::Expose;
+    EXPECT_TRUE(exposed);
+    w.backend.Present(mixed.data(), kWidth, kHeight, whole);
+    EXPECT_EQ(updates.Count(), 1) << "the window the system asked for";
+    w.backend.Present(mixed.data(), kWidth, kHeight, whole);
+    EXPECT_EQ(updates.Count(), 0) << "and then nothing new";
   }
 }
 
