@@ -6,9 +6,10 @@
 # Installs what is missing (Debian 12, as root), builds the 64-bit tamoril.exe
 # with mingw-w64 (SDL2 and libjpeg-turbo from scripts/deps/build-dep.sh, kept
 # in ~/.cache/tamoril/deps) and, unless --no-spin, the same program with the
-# polling wait; makes a Wine prefix of its own (tests/windows/prefix.sh), then
-# plays the game under Xvfb and prints one table (see bench/README.md, "Under
-# Wine"). The other options go to the driver, bench/wine_drive.py.
+# polling wait, and the rhythm floor (bench/wine_rhythm.c); makes a Wine
+# prefix of its own (tests/windows/prefix.sh), then plays the game under Xvfb
+# and prints one table (see bench/README.md, "Under Wine"). The other options
+# go to the driver, bench/wine_drive.py.
 #
 # Build directory: $TAMORIL_BENCH_WINE_BUILD (default /tmp/tamoril-bench-wine).
 # Wine prefix: $TAMORIL_BENCH_WINEPREFIX (default ~/.cache/tamoril/wine-bench),
@@ -58,6 +59,8 @@ if [ "$spin" = yes ]; then
   exe_tree "$build/x64-spin" -DTAMORIL_SPIN_WAIT=ON
   spin_args=(--spin "$build/x64-spin/app/tamoril.exe")
 fi
+# The rhythm floor: a bare Windows program that ticks as the game does.
+built x86_64-w64-mingw32-gcc -std=c11 -O2 -Wall -Wextra -mwindows "$here/wine_rhythm.c" -o "$build/rhythm.exe"
 echo "bench: built in $((SECONDS - t)) s" >&2
 
 t=$SECONDS
@@ -68,7 +71,7 @@ echo "bench: Wine prefix $WINEPREFIX ready in $((SECONDS - t)) s" >&2
 
 echo "bench: measuring (progress below, the table at the end)" >&2
 exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/wine_drive.py" \
-  --game "$build/x64/app/tamoril.exe" "${spin_args[@]}" \
+  --game "$build/x64/app/tamoril.exe" "${spin_args[@]}" --rhythm "$build/rhythm.exe" \
   --wine "$root/tests/windows/wine.sh" \
   --assets "$root/assets/generated" \
   "${args[@]}"

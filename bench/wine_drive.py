@@ -53,11 +53,11 @@ def read(path):
         return b""
 
 
-def wine_processes(prefix):
+def wine_processes(prefix, program="tamoril.exe"):
     """(game pids, wineserver pids, other pids) of the Wine prefix `prefix`.
 
     The game: a Wine process (its executable is one of Wine's loaders) whose
-    command line names tamoril.exe. The wineserver: the one whose working
+    command line names `program` (tamoril.exe, or the rhythm floor). The wineserver: the one whose working
     folder is the prefix's server folder, which Wine names after the prefix's
     device and inode. The others: every other Wine process started with the
     same WINEPREFIX (services, explorer, plugplay, ...)."""
@@ -84,7 +84,7 @@ def wine_processes(prefix):
             continue
         if env_line not in read(f"/proc/{pid}/environ").split(b"\0"):
             continue
-        if b"tamoril.exe" in read(f"/proc/{pid}/cmdline"):
+        if os.fsencode(program) in read(f"/proc/{pid}/cmdline"):
             game.append(pid)
         else:
             other.append(pid)
@@ -127,10 +127,10 @@ class Window(drive.Window):
         super().click(FRAME_LEFT + x, FRAME_TOP + y)
 
 
-def find_window(p, timeout=90.0):
+def find_window(p, timeout=90.0, caption="Tamoril"):
     end = now() + timeout
     while now() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", "^Tamoril$").split():
+        for wid in xdo("search", "--onlyvisible", "--name", f"^{caption}$").split():
             try:
                 return Window(wid)
             except (KeyError, ValueError):
@@ -138,7 +138,7 @@ def find_window(p, timeout=90.0):
         if p.poll() is not None:
             raise RuntimeError(f"the program ended (status {p.returncode}) before its window showed")
         time.sleep(0.2)
-    raise RuntimeError("no window named Tamoril appeared")
+    raise RuntimeError(f"no window named {caption} appeared")
 
 
 def same_share(a, b):
@@ -175,8 +175,8 @@ def wait_for(pred, timeout, what, p):
 
 # ---------------------------------------------------------------- one run
 
-def measure(prefix, secs, with_game=True):
-    game, server, other = wine_processes(prefix)
+def measure(prefix, secs, with_game=True, program="tamoril.exe"):
+    game, server, other = wine_processes(prefix, program)
     if (with_game and not game) or not server:
         raise RuntimeError(f"Wine's processes not found (game {game}, wineserver {server})")
     s = Sample([game, server, other])
@@ -185,10 +185,10 @@ def measure(prefix, secs, with_game=True):
     return {"game": g, "server": w, "sum": g + w, "other": o}
 
 
-def close(args, p):
+def close(args, p, program="tamoril.exe"):
     """Closes the window as its close box does (taskkill without /f sends
     WM_CLOSE), killing the program if it hangs."""
-    subprocess.run([args.wine, "taskkill", "/im", "tamoril.exe"], stdin=subprocess.DEVNULL,
+    subprocess.run([args.wine, "taskkill", "/im", program], stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     try:
         p.wait(30)
@@ -223,6 +223,19 @@ def one_run(args, exe, screen):
     return title, waiting, floor
 
 
+def rhythm_run(args):
+    """The rhythm floor (bench/wine_rhythm.c): a bare Windows program that
+    ticks and shows changes as the game does in a waiting round."""
+    p = subprocess.Popen([args.wine, args.rhythm], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        find_window(p, caption="Tamoril rhythm")
+        time.sleep(1.5)
+        return measure(os.environ["WINEPREFIX"], args.secs, program="rhythm.exe")
+    finally:
+        close(args, p, program="rhythm.exe")
+
+
 def med(v):
     return statistics.median(v)
 
@@ -236,6 +249,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--game", required=True, help="tamoril.exe with the blocking wait")
     ap.add_argument("--spin", help="tamoril.exe with the polling wait (reference)")
+    ap.add_argument("--rhythm", help="rhythm.exe, the bare program with the game's rhythm (reference)")
     ap.add_argument("--wine", required=True, help="the Wine launcher (tests/windows/wine.sh)")
     ap.add_argument("--assets", required=True, help="assets/generated")
     ap.add_argument("--runs", type=int, default=3)
@@ -245,6 +259,7 @@ def main():
 
     builds = [("blocking wait", args.game)] + ([("polling wait", args.spin)] if args.spin else [])
     results = {name: {"title": [], "waiting": [], "floor": []} for name, _ in builds}
+    rhythm = []
     load_before = loadavg()
     for run in range(args.runs):
         for name, exe in builds:
@@ -256,6 +271,11 @@ def main():
                 f"(services {title['other']:.4f}); waiting round game {waiting['game']:.4f} "
                 f"wineserver {waiting['server']:.4f} (services {waiting['other']:.4f}); "
                 f"no game: wineserver {floor['server']:.4f} (services {floor['other']:.4f})")
+        if args.rhythm:
+            rhythm.append(rhythm_run(args))
+            r = rhythm[-1]
+            log(f"run {run + 1}, rhythm floor: program {r['game']:.4f} wineserver {r['server']:.4f} "
+                f"(services {r['other']:.4f})")
     load_after = loadavg()
 
     print(f"Tamoril under Wine: CPU share over {args.secs:g} s, median of {args.runs} runs; "
@@ -272,6 +292,10 @@ def main():
             target = f"<= {TARGET}" if ours else "(ref.)"
             result = ("pass" if s <= TARGET else "MISS") if ours else "-"
             print(f"{figure:<30} {name:<14} {g:>11.4f} {w:>10.4f} {s:>7.4f} {o:>9.4f}   {target:<8} {result}")
+    if rhythm:
+        g, w, s, o = (med([r[k] for r in rhythm]) for k in ("game", "server", "sum", "other"))
+        print(f"{'Same rhythm, no game (floor)':<30} {'rhythm.exe':<14} {g:>11.4f} {w:>10.4f} {s:>7.4f} "
+              f"{o:>9.4f}   {'':<8} -")
     floors = [r for name, _ in builds for r in results[name]["floor"]]
     w, o = med([r["server"] for r in floors]), med([r["other"] for r in floors])
     print(f"{'Wine with no game (floor)':<30} {'':<14} {'':>11} {w:>10.4f} {w:>7.4f} {o:>9.4f}   {'':<8} -")
