@@ -25,6 +25,7 @@ namespace {
 // Xlib is reached through the dynamic loader, as SDL reaches it, so the game
 // does not link it and runs where there is none.
 void* g_xlib = nullptr;
+SDL_Window* g_window = nullptr;
 std::atomic<unsigned long> g_xwindow{0};
 std::atomic<bool> g_xwindow_gone{false};
 int (*g_xlib_error_handler)(Display*, XErrorEvent*) = nullptr;
@@ -50,6 +51,26 @@ F XlibFunction(const char* name) {
   return g_xlib ? reinterpret_cast<F>(dlsym(g_xlib, name)) : nullptr;
 }
 
+// The X window that shows `window` now, or 0 if it has none.
+unsigned long CurrentXWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+// SDL itself destroys the watched X window when it replaces it by a new one
+// (to give it an OpenGL context, when the window surface is an OpenGL
+// texture). Then the game's window lives on in the new X window, which is
+// watched from here on; true when that is what happened.
+bool Replaced() {
+  const unsigned long now = CurrentXWindow(g_window);
+  if (now == 0 || now == g_xwindow) return false;
+  g_xwindow = now;
+  g_xwindow_gone = false;
+  return true;
+}
+
 }  // namespace
 
 void X11CatchErrors() {
@@ -67,10 +88,10 @@ void X11CatchErrors() {
 }
 
 void WatchX11Window(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!g_xlib || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  g_xwindow = info.info.x11.window;
+  const unsigned long xwindow = g_xlib ? CurrentXWindow(window) : 0;
+  if (xwindow == 0) return;
+  g_window = window;
+  g_xwindow = xwindow;
   g_xwindow_gone = false;
   // The destruction itself arrives as an X event that SDL does not translate.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -99,10 +120,10 @@ double X11AnnouncedDpi(SDL_Window* window) {
 bool X11WindowDestroyed(const SDL_Event& ev) {
   const SDL_SysWMmsg* m = ev.syswm.msg;
   return g_xwindow != 0 && m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify &&
-         m->msg.x11.event.xdestroywindow.window == g_xwindow;
+         m->msg.x11.event.xdestroywindow.window == g_xwindow && !Replaced();
 }
 
-bool X11WindowGone() { return g_xwindow_gone; }
+bool X11WindowGone() { return g_xwindow_gone && !Replaced(); }
 #else
 void X11CatchErrors() {}
 void WatchX11Window(SDL_Window*) {}

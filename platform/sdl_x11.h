@@ -20,8 +20,11 @@ void WatchX11Window(SDL_Window* window);
 // announced or the window is not an X11 one.
 double X11AnnouncedDpi(SDL_Window* window);
 // True when `ev` is the X event saying the watched window was destroyed.
+// SDL replacing the window's X window by a new one (for an OpenGL window
+// surface) is no destruction: the new one is watched from then on.
 bool X11WindowDestroyed(const SDL_Event& ev);
-// True once an X request failed because the watched window no longer exists.
+// True once an X request failed because the watched window no longer exists
+// (and SDL did not replace it).
 bool X11WindowGone();
 
 }  // namespace plat

@@ -14,6 +14,9 @@
 #   the program's end is printed as a figure ("close: ..."), not judged;
 #   a window destroyed by another program (xdotool windowclose) ends the game
 #   with one line and status 1, no X error report;
+#   with an OpenGL window surface (SDL_FRAMEBUFFER_ACCELERATION=1) SDL
+#   replaces its first X window by a new one: the game plays on, shows its
+#   picture, and a later destruction by another program still ends it;
 #   the X server going away ends the game with one line and status 1.
 #
 # usage: fit_and_close.sh TAMORIL_BINARY WORK_DIR
@@ -137,6 +140,26 @@ wait_end "the window destroyed"
 one_line_saying "the window destroyed" "destroyed"
 grep -q 'X Error' "$WORK/err" && fail "the window destroyed: an X error report"
 
+step "an OpenGL window surface: SDL replaces the X window, the game plays on"
+if [ ${#EXTRA_ENV[@]} -gt 0 ]; then
+  echo "   skipped: this build shows its window without OpenGL (see set_extra_env)"
+else
+  ARGS= start_program SDL_FRAMEBUFFER_ACCELERATION=1
+  sleep 1.5
+  kill -0 "$PID" 2>/dev/null || fail "OpenGL window surface: the program ended on the title"
+  wait_for_window 10 "replacement window"
+  click 300 200
+  sleep 1.5
+  kill -0 "$PID" 2>/dev/null || fail "OpenGL window surface: the program ended in the round"
+  shot || fail "OpenGL window surface: no shot of the window"
+  uniform 0 0 632 453 000000 && fail "OpenGL window surface: the window is black"
+  [ ! -s "$WORK/err" ] || fail "OpenGL window surface: the program wrote to standard error"
+  xdotool windowclose "$WID" 2>/dev/null
+  wait_end "the OpenGL window destroyed"
+  [ "$STATUS" = 1 ] || fail "the OpenGL window destroyed: exit status $STATUS, expected 1"
+  one_line_saying "the OpenGL window destroyed" "destroyed"
+fi
+
 step "the X server goes away: one line, status 1"
 ARGS= start_program
 kill "$XVFB"
@@ -155,5 +178,5 @@ echo "   window at ($x, $y), $w x $h"
 [ "$x $y" = "192 107" ] || fail "the window is at ($x, $y), not at its stored place (192, 107)"
 stop_program
 
-echo "PASS: scale refused and window placed on a small screen, auto scale, instant close, window destroyed, display gone"
+echo "PASS: scale refused and window placed on a small screen, auto scale, instant close, window destroyed, OpenGL window surface, display gone"
 exit 0
