@@ -27,6 +27,9 @@ install_packages mingw-w64 nasm ninja-build python3
 took "packages for the Windows build" $t
 
 version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# Warnings stop the build in CI, as in the Linux builds of the test command.
+werror=OFF
+[ "${CI-}" = true ] && werror=ON
 
 # mkstore runs during the build: the one built for this machine.
 t=$SECONDS
@@ -45,7 +48,8 @@ for arch in $archs; do
   cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-$arch.cmake" \
     -DTAMORIL_DEPS_PREFIXES="$sdl;$jpeg" \
-    -DTAMORIL_HOST_MKSTORE="$root/build-windows/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF >/dev/null
+    -DTAMORIL_HOST_MKSTORE="$root/build-windows/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF \
+    -DTAMORIL_WERROR=$werror >/dev/null
   cmake --build "$tree" -j"$jobs" --target tamoril tamoril-replay
   took "tamoril.exe for windows-$arch" $t
 

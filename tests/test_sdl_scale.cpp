@@ -324,7 +324,12 @@ TEST_P(SdlScale, OnlyChangesReachTheScreenUntilItAsksForTheWholeWindow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, SdlScale, ::testing::Values(1, 2, 3, 4),
-                         [](const testing::TestParamInfo<int>& i) { return "x" + std::to_string(i.param); });
+// The name is appended to rather than built with "x" + ...: the latter draws a
+// false -Wrestrict warning from GCC 12's string code in the Windows build.
+INSTANTIATE_TEST_SUITE_P(Scales, SdlScale, ::testing::Values(1, 2, 3, 4), [](const testing::TestParamInfo<int>& i) {
+  std::string name = "x";
+  name += std::to_string(i.param);
+  return name;
+});
 
 }  // namespace
