@@ -74,7 +74,10 @@ SdlBackend::SdlBackend(Options options) : options_(options), impl_(std::make_uni
 SdlBackend::~SdlBackend() {
   if (impl_->audio) impl_->audio->Close();
   impl_->audio.reset();
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->window) {
+    ForgetX11Window();
+    SDL_DestroyWindow(impl_->window);
+  }
   if (impl_->video) SDL_Quit();
 }
 

@@ -97,6 +97,8 @@ void WatchX11Window(SDL_Window* window) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+void ForgetX11Window() { g_window = nullptr; }
+
 double X11AnnouncedDpi(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -127,6 +129,7 @@ bool X11WindowGone() { return g_xwindow_gone && !Replaced(); }
 #else
 void X11CatchErrors() {}
 void WatchX11Window(SDL_Window*) {}
+void ForgetX11Window() {}
 double X11AnnouncedDpi(SDL_Window*) { return 0; }
 bool X11WindowDestroyed(const SDL_Event&) { return false; }
 bool X11WindowGone() { return false; }

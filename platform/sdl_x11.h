@@ -15,6 +15,10 @@ void X11CatchErrors();
 // Watches `window` if SDL shows it through X11: errors naming it mean it is
 // gone, and SDL is asked for the raw X events that carry its destruction.
 void WatchX11Window(SDL_Window* window);
+// The watched window is about to be destroyed: SDL is no longer asked about
+// it. Errors naming its X window (SDL's own clean-up, after another program
+// destroyed it) stay quiet.
+void ForgetX11Window();
 // The density the desktop announces to programs on X11 (the Xft.dpi resource
 // that GNOME, KDE and Xfce set from their scale settings), or 0 when none is
 // announced or the window is not an X11 one.
