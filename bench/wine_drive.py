@@ -57,9 +57,9 @@ def wine_processes(prefix, program="tamoril.exe"):
     """(game pids, wineserver pids, other pids) of the Wine prefix `prefix`.
 
     The game: a Wine process (its executable is one of Wine's loaders) whose
-    command line names `program` (tamoril.exe, or the rhythm floor). The wineserver: the one whose working
-    folder is the prefix's server folder, which Wine names after the prefix's
-    device and inode. The others: every other Wine process started with the
+    command line names `program` (tamoril.exe, or the rhythm floor's
+    rhythm.exe). The wineserver: the one whose working folder is the prefix's
+    server folder, which Wine names after the prefix's device and inode. The others: every other Wine process started with the
     same WINEPREFIX (services, explorer, plugplay, ...)."""
     st = os.stat(prefix)
     server_dir = f"server-{st.st_dev:x}-{st.st_ino:x}"
