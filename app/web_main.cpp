@@ -1,78 +1,73 @@
-// Program entry of Tamoril in the browser: the same application object, main
-// window and message loop as on the desktop, on the browser backend. The loop
-// blocks in the game's waits as it always does; ASYNCIFY turns each of those
-// blocks into a turn of the browser's own event loop.
+// Program entry of Tamoril in the browser: the page's address for options,
+// the page for the words, and the browser backend; the rest of the start-up is
+// the entry core's (app/entry.h). The loop blocks in the game's waits as it
+// always does; ASYNCIFY turns each of those blocks into a turn of the
+// browser's own event loop.
 //
-// For tests, the page's query parameter `deck` (52 card codes 0-51, separated
-// by commas) replaces the first shuffle with that deck, as tamoril-replay's
-// --deck does: the random generator is neither reseeded nor drawn from. Without
-// the parameter the game is untouched.
-//
-// The pictures' lettering follows the parameter `lang` (ja or en) when given,
-// else the browser's language, as the desktop's --lang and locale do.
-#include <algorithm>
-#include <cstdio>
-#include <exception>
+// The page's query parameters:
+// - `lang` (ja or en) chooses the pictures' lettering, else the browser's
+//   language does, as the desktop's --lang and locale do;
+// - `deck`, for tests: 52 card codes 0-51 separated by commas, which the first
+//   shuffle takes instead of shuffling, as tamoril-replay's --deck does.
 #include <optional>
-#include <string>
 #include <stdexcept>
-#include <vector>
+#include <string>
 
-#include "assets/store_data.h"
-#include "game/Unit1.h"
-#include "platform/language.h"
-#include "platform/web_backend.h"
+#include "app/entry.h"
+#include "app/guard.h"
+#include "game/DeckList.h"
+#include "platform/backends/web/web_backend.h"
+#include "platform/report.h"
 
-int main() {
-  std::optional<std::vector<std::int32_t>> first_deck;
-  std::optional<plat::Language> lang_option;
+namespace {
+
+// Everything the program says is shown on the page where the game would be
+// (the page keeps only the last line: the error that stopped the game).
+void ShowOnPage(plat::Channel channel, const std::string& text) {
+  if (channel != plat::Channel::kErr) return;
+  std::string line = text;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  plat::WebBackend::ShowError(line);
+}
+
+// A refused parameter: one line on the page, status 2.
+struct ParameterRefused {};
+[[noreturn]] void Refuse(const std::string& what) {
+  plat::Report(plat::Channel::kErr, std::string(tamoril::kProgramName) + ": " + what + "\n");
+  throw ParameterRefused{};
+}
+
+int Run() {
+  tamoril::GameStart start;
   try {
-    first_deck = plat::WebBackend::TestDeck();
-    if (const auto code = plat::WebBackend::QueryParameter("lang")) {
-      lang_option = plat::ParseLanguage(*code);
-      if (!lang_option) throw std::invalid_argument("the language '" + *code + "' is not ja or en");
+    if (const auto deck = plat::WebBackend::QueryParameter("deck")) {
+      std::string why;
+      start.first_deck = cards::ParseDeckList(*deck, why);
+      if (!start.first_deck) Refuse("the deck parameter is not a permutation of 0 to 51: " + why);
     }
-  } catch (const std::invalid_argument& e) {
-    plat::WebBackend::ShowError(std::string("Tamoril: ") + e.what());
-    return 2;
+    if (const auto code = plat::WebBackend::QueryParameter("lang")) {
+      std::string why;
+      start.language = tamoril::LanguageOption(*code, why);
+      if (!start.language) Refuse(why);
+    }
+  } catch (const std::invalid_argument& e) {  // a parameter too long to be meant
+    Refuse(e.what());
   }
+  start.system_language = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
 
   plat::WebBackend backend;
-  plat::TApplication app(backend);
-  app.Initialize();
-  app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
-  app.Title = "Tamoril";
-  // The test deck goes in before the creation handler shuffles, and is taken
-  // by that first shuffle only.
-  if (first_deck) {
-    app.OnFormCreating = [&first_deck](plat::TForm& form) {
-      static_cast<TForm1&>(form).ShuffleOverride = [&first_deck](GameState& s) {
-        if (!first_deck) return false;
-        std::copy(first_deck->begin(), first_deck->end(), s.deck);
-        first_deck.reset();
-        return true;
-      };
-    };
-  }
-  try {
-    // English replaces the pictures that carry words; the rest is shared.
-    const plat::Language system = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
-    if (plat::ChooseLanguage(lang_option, system) == plat::Language::English)
-      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
-                               tamoril::EnglishPicturesSize());
-    else
-      app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
-  } catch (const std::exception& e) {
-    plat::WebBackend::ShowError(std::string("Tamoril: the stored window description is damaged: ") + e.what());
-    return 1;
-  }
-  // What escapes the game stops it with one line on the page.
-  try {
-    if (!app.Run()) return 1;
-    app.DestroyForm();
-  } catch (const std::exception& e) {
-    plat::WebBackend::ShowError(std::string("Tamoril: stopped by an internal error: ") + e.what());
-    return 1;
-  }
-  return 0;
+  return tamoril::PlayGame(backend, start) == tamoril::GameEnd::kClosed ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  plat::SetReportSink(ShowOnPage);
+  return tamoril::RunGuarded([] {
+    try {
+      return Run();
+    } catch (const ParameterRefused&) {
+      return 2;
+    }
+  });
 }

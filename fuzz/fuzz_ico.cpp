@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/icon.h"
-#include "platform/sdl_icon.h"
+#include "platform/backends/sdl/sdl_icon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -8,9 +8,9 @@
 
 #include "game/Unit1.h"
 #include "media/WavePlay.h"
-#include "platform/headless_backend.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_icon.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_icon.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
 

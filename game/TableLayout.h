@@ -71,9 +71,10 @@ enum ButtonFrame {
 constexpr int kExchangePressLeft = 412, kExchangePressRight = 472;  // exclusive both
 constexpr int kExchangePressTop = 384, kExchangePressBottom = 444;  // exclusive both
 // The betting buttons and the next-round button take presses on a band of rows
-// (inclusive both) that is narrower than the pictures; across it, the betting
-// row splits half-way between the buttons' pictures (at 473 and 543, the
-// pictures end at 471 and 541) and reaches past the fold button to x 620.
+// (inclusive both) that is narrower than the pictures. Across it, a betting
+// button's press reaches two columns past its picture into the gap after it
+// (to 473 and 543; the pictures end at 471 and 541), the rest of the gap
+// belongs to the next button, and the fold button's press reaches to x 620.
 constexpr int kPressTop = 385, kPressBottom = 437;             // inclusive
 constexpr int kBetPressLeft = 412, kBetPressRight = 620;       // inclusive
 constexpr int kBetLastX = 473;                                 // x <= : bet

@@ -124,9 +124,7 @@ void TForm1::Wait(std::uint32_t ms) {
     Application().ProcessMessages();
     const std::uint32_t elapsed = Application().GetTickCount() - start_tick;  // modulo 2^32
     if (elapsed > ms) break;
-#ifndef TAMORIL_SPIN_WAIT
     Application().WaitForEvent(ms - elapsed + 1);
-#endif
   }
 }
 

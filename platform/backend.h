@@ -1,6 +1,8 @@
-// What the application layer needs from a window system. Two implementations:
-// the SDL2 window (sdl_backend) and the headless one with a virtual clock and
-// scripted input (headless_backend), which every game test drives.
+// What the application layer needs from a window system. Three
+// implementations, each in platform/backends/: the SDL2 window on Linux and
+// Windows (sdl/), the browser's page (web/), and the headless one with a
+// virtual clock and scripted input (headless/), which every game test and
+// tamoril-replay drive.
 //
 // All calls come from the one thread that runs the game.
 #pragma once

@@ -12,6 +12,15 @@
 #include <string>
 #include <vector>
 
+// The Windows headers (wingdi.h, through <windows.h>) define RGB and the
+// raster operations as macros of the same names and values as ours below. A
+// file that includes <windows.h> first gets ours: the macros go here. (A file
+// that includes <windows.h> after this header must not use these names.)
+#undef RGB
+#undef SRCCOPY
+#undef SRCAND
+#undef SRCPAINT
+
 namespace plat {
 
 using TColor = std::uint32_t;  // 0x00BBGGRR

@@ -6,9 +6,11 @@
 # the tests with clang (warnings as errors) and runs them, and fuzzes every
 # reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
-# contact sheet again and checks that they are the committed bytes. Last, it
-# builds the Windows programs and tests them under Wine (tests/windows/stage.sh).
-# Exits non-zero on any failure.
+# contact sheet again and checks that they are the committed bytes. Then it
+# builds the page for the browser and plays it in headless Chromium
+# (tests/web/run.sh). Last, it builds the Windows programs and tests them under
+# Wine (tests/windows/stage.sh). Prints each stage's time, and exits non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

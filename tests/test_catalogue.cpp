@@ -16,12 +16,12 @@
 #include "game/GameState.h"
 #include "game/TableLayout.h"
 #include "game/Unit1.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/graphics.h"
 #include "platform/icon.h"
 #include "platform/jpeg.h"
 #include "platform/little_endian.h"
-#include "platform/sdl_audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 #include "platform/store.h"
 
 using plat::Bytes;

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "game/Unit1.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "store_test_form.h"
 
 namespace {

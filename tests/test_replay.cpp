@@ -14,7 +14,7 @@
 #include "assets/store_data.h"
 #include "game/Cards.h"
 #include "game/TableLayout.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "png_file.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 namespace {
 

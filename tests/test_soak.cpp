@@ -15,7 +15,7 @@
 
 #include "assets/store_data.h"
 #include "game/Unit1.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "media/BmpList.h"
 #include "media/WavePlay.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
 #include "store_test_form.h"

@@ -14,9 +14,9 @@
 
 #include "assets/store_data.h"
 #include "game/Unit1.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/little_endian.h"
-#include "platform/sdl_audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 #include "platform/store.h"
 #include "platform/vcl.h"
 #include "store_test_form.h"

@@ -10,8 +10,8 @@
 
 #include "media/BmpList.h"
 #include "media/WavePlay.h"
-#include "platform/headless_backend.h"
-#include "platform/sdl_audio.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/sdl/sdl_audio.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -13,7 +13,7 @@
 #include "game/TableLayout.h"
 #include "game/Timeline.h"
 #include "game/Unit1.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace testing_support {
 

@@ -13,7 +13,8 @@
 #include <sstream>
 
 #include "assets/store_data.h"
-#include "platform/headless_backend.h"
+#include "game/DeckList.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "png_file.h"
 
 namespace replay {
@@ -313,38 +314,6 @@ std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& 
   return lines;
 }
 
-std::optional<std::vector<std::int32_t>> ParseDeck(const std::string& list, std::string& error) {
-  std::vector<std::int32_t> deck;
-  bool seen[52] = {};
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    const std::string item = Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    const auto code = Whole<std::int32_t>(item);
-    if (!code) {
-      error = Quoted(item) + " is not a card code";
-      return std::nullopt;
-    }
-    if (*code < 0 || *code > 51) {
-      error = "card code " + item + " is not between 0 and 51";
-      return std::nullopt;
-    }
-    if (seen[*code]) {
-      error = "card code " + item + " comes twice";
-      return std::nullopt;
-    }
-    seen[*code] = true;
-    deck.push_back(*code);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  if (deck.size() != 52) {
-    error = "it has " + std::to_string(deck.size()) + " card codes, not 52";
-    return std::nullopt;
-  }
-  return deck;
-}
-
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -367,7 +336,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     } else if (Named(a, "--deck")) {
       if (!ValueFor(args, i, "--deck", v, err)) return std::nullopt;
       std::string why;
-      auto deck = ParseDeck(v, why);
+      auto deck = cards::ParseDeckList(v, why);
       if (!deck) {
         err << "tamoril-replay: --deck number " << o.decks.size() + 1 << " is not a permutation of 0 to 51: " << why
             << "\n";

@@ -53,10 +53,6 @@ struct ScriptError {
 // lines are only usable when `errors` stays empty.
 std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors);
 
-// 52 comma-separated card codes, each of 0 to 51 once. Empty optional (and the
-// reason in `error`) when the list is anything else.
-std::optional<std::vector<std::int32_t>> ParseDeck(const std::string& list, std::string& error);
-
 struct Options {
   std::optional<std::string> script_file;
   std::optional<std::string> trace_file;  // standard output when empty

@@ -1,15 +1,14 @@
-#include "platform/web_backend.h"
+#include "platform/backends/web/web_backend.h"
 
 #include <SDL.h>
 #include <emscripten.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl_audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 
 // The JavaScript half (web_backend.js).
 extern "C" {
@@ -27,22 +26,17 @@ void tamoril_web_language(char* out, int size);
 void tamoril_web_show_error(const char* line);
 }
 
-// The stored texts are in Windows' Shift-JIS (code page 932), which the
-// framework converts with iconv under the name glibc gives it, "CP932". The
-// browser's C library (emscripten's musl) knows the same code page only as
-// "SHIFT_JIS"; the program is linked with --wrap=iconv_open so that this name
-// is given in its place.
-extern "C" {
-iconv_t __real_iconv_open(const char* to, const char* from);
-iconv_t __wrap_iconv_open(const char* to, const char* from) {
-  auto name = [](const char* code) { return std::strcmp(code, "CP932") == 0 ? "SHIFT_JIS" : code; };
-  return __real_iconv_open(name(to), name(from));
-}
-}
-
 namespace plat {
 
 namespace {
+// The figures compare the blocking wait with a polling one (bench/web.sh
+// builds the page with TAMORIL_SPIN_WAIT): then a wait returns at once.
+#ifdef TAMORIL_SPIN_WAIT
+constexpr bool kSpinWait = true;
+#else
+constexpr bool kSpinWait = false;
+#endif
+
 // The one backend of the page, for the page's mute switch.
 WebBackend* g_backend = nullptr;
 }  // namespace
@@ -82,14 +76,7 @@ std::uint32_t WebBackend::TimeOfDayMs() { return std::uint32_t(tamoril_web_time_
 
 bool WebBackend::PollEvent(InputEvent& e) {
   int raw[4];
-  if (!tamoril_web_poll(raw)) {
-#ifdef TAMORIL_SPIN_WAIT
-    // The polling wait (built only to compare its cost) never blocks; without
-    // handing the browser a turn now and then, no press could ever arrive.
-    emscripten_sleep(0);
-#endif
-    return false;
-  }
+  if (!tamoril_web_poll(raw)) return false;
   if (raw[0] == 1) {
     // The canvas lost its pixels: the next present copies everything.
     shown_.clear();
@@ -115,6 +102,12 @@ bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
       silent_since_.reset();
     }
     if (!timeout_ms && audio_running_) timeout_ms = kAudioRestMs;
+  }
+  if (kSpinWait) {
+    // The polling wait (built only to compare its cost) never blocks, but
+    // hands the browser a turn, or no press could ever arrive.
+    emscripten_sleep(0);
+    return true;
   }
   // The browser's timers take a signed 32-bit delay.
   const int t = !timeout_ms ? -1 : *timeout_ms > 0x7FFFFFFFu ? 0x7FFFFFFF : int(*timeout_ms);
@@ -213,31 +206,6 @@ std::string WebBackend::BrowserLanguage() {
   char text[64];
   tamoril_web_language(text, int(sizeof text));
   return text;
-}
-
-std::optional<std::vector<std::int32_t>> WebBackend::TestDeck() {
-  const std::optional<std::string> parameter = QueryParameter("deck");
-  if (!parameter) return std::nullopt;
-  const std::string& list = *parameter;
-  std::vector<std::int32_t> deck;
-  bool seen[52] = {};
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos)
-      throw std::invalid_argument("'" + item + "' in the deck parameter is not a card code");
-    const int code = std::stoi(item);
-    if (code > 51) throw std::invalid_argument("card code " + item + " in the deck parameter is not between 0 and 51");
-    if (seen[code]) throw std::invalid_argument("card code " + item + " comes twice in the deck parameter");
-    seen[code] = true;
-    deck.push_back(code);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  if (deck.size() != 52)
-    throw std::invalid_argument("the deck parameter has " + std::to_string(deck.size()) + " card codes, not 52");
-  return deck;
 }
 
 void WebBackend::ShowError(const std::string& line) { tamoril_web_show_error(line.c_str()); }

@@ -1,35 +1,30 @@
-#include "platform/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_icon.h"
+#include "platform/backends/sdl/sdl_system.h"
+#include "platform/backends/sdl/sdl_x11.h"
 #include "platform/report.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_icon.h"
-#include "platform/sdl_x11.h"
 #include "platform/window_place.h"
 
 namespace plat {
+
+namespace {
+#ifdef TAMORIL_SPIN_WAIT
+constexpr bool kSpinWait = true;
+#else
+constexpr bool kSpinWait = false;
+#endif
+}  // namespace
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
@@ -47,13 +42,6 @@ struct SdlBackend::Impl {
   bool lost = false;           // the window was destroyed from outside
   bool scale_refused = false;  // OpenWindow refused the requested scale
   bool no_audio = false;       // sound was wanted but no device opened
-#ifdef _WIN32
-  // The thread's message queue was seen to hold nothing for us at this tick
-  // (a wait that ran out, or a pump that found nothing), and nothing has woken
-  // a wait since. See PollEvent.
-  bool queue_seen_empty = false;
-  std::uint32_t queue_seen_empty_at = 0;
-#endif
 };
 
 namespace {
@@ -87,24 +75,18 @@ int SdlBackend::Scale() const { return impl_->scale; }
 
 namespace {
 
-
 // The desktop's own scale: what it announces to toolkits (GDK_SCALE, a whole
 // number; on X11 the Xft.dpi resource over 96; on Windows the monitor's
-// effective dots per inch, set by its scale setting, over 96). The display's physical density
-// is not used: monitors often misreport their size, and a wrong guess would
-// open a window too large to use.
+// effective dots per inch, set by its scale setting, over 96). The display's
+// physical density is not used: monitors often misreport their size, and a
+// wrong guess would open a window too large to use.
 double DesktopFactor(SDL_Window* window) {
   if (const char* g = std::getenv("GDK_SCALE")) {
     const int n = std::atoi(g);
     if (n >= 1 && n <= 8) return n;
   }
   if (const double dpi = X11AnnouncedDpi(window); dpi > 0) return dpi / 96.0;
-#ifdef _WIN32
-  // The program is per-monitor DPI aware (its manifest), so Windows reports
-  // each monitor's setting: 144 dots per inch at a scale of 150 %.
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) == 0 && dpi > 0) return dpi / 96.0;
-#endif
+  if (const double factor = sdl_system::ReportedDesktopFactor(window); factor > 0) return factor;
   return 1.0;
 }
 
@@ -119,41 +101,6 @@ void SdlBackend::CloseNow() {
   if (impl_->window && !impl_->lost) SDL_HideWindow(impl_->window);
 }
 
-namespace {
-#ifdef _WIN32
-// SDL's Windows drivers print nothing while probing.
-class QuietStderr {
- public:
-  QuietStderr() {}
-};
-#else
-// While probing for a display or a sound device, the libraries below SDL
-// (Wayland, ALSA) print their own complaints to standard error; the player
-// should see only our one line. Standard error is sent to /dev/null meanwhile.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-#endif
-}  // namespace
 
 bool SdlBackend::Init() {
   // Only video and audio: a joystick subsystem would turn SDL's blocking wait
@@ -166,7 +113,7 @@ bool SdlBackend::Init() {
   X11CatchErrors();
   int video;
   {
-    QuietStderr quiet;
+    sdl_system::QuietStderr quiet;
     video = SDL_Init(SDL_INIT_VIDEO);
   }
   if (video != 0) {
@@ -188,7 +135,7 @@ bool SdlBackend::Init() {
     auto audio = std::make_unique<SdlAudio>();
     bool opened;
     {
-      QuietStderr quiet;
+      sdl_system::QuietStderr quiet;
       opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open();
     }
     if (opened) {
@@ -257,12 +204,7 @@ std::uint32_t SdlBackend::TimeOfDayMs() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
+  const std::tm local = sdl_system::LocalTime(t);
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   return std::uint32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
@@ -270,22 +212,7 @@ std::uint32_t SdlBackend::TimeOfDayMs() {
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event ev;
   for (;;) {
-#ifdef _WIN32
-    // Every pump of the message queue is a trip to the window system (under
-    // Wine a request to the wineserver), and a tick would pump three times
-    // within a fraction of a millisecond: after its wait, at the next step,
-    // and before the next wait. Any message wakes the wait, so when the wait
-    // ran out, or a pump found nothing, and this is the same millisecond or
-    // the next, only the events SDL already holds are taken.
-    const bool pump = !impl_->queue_seen_empty || SDL_GetTicks() - impl_->queue_seen_empty_at > 1;
-    const bool got = pump ? SDL_PollEvent(&ev) != 0 : SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-    if (pump && !got) {
-      impl_->queue_seen_empty = true;
-      impl_->queue_seen_empty_at = SDL_GetTicks();
-    }
-#else
-    const bool got = SDL_PollEvent(&ev) != 0;
-#endif
+    const bool got = sdl_system::NextEvent(ev);
     // A window destroyed from outside: said once, then the game closes as if
     // asked to, with nothing left to hide.
     if (!impl_->lost && ((got && ev.type == SDL_SYSWMEVENT && X11WindowDestroyed(ev)) || X11WindowGone())) {
@@ -340,22 +267,9 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 }
 
 bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
-#ifdef _WIN32
-  // SDL's wait on Windows pumps the message queue twice, then arms a window
-  // timer, takes the message that woke it and kills the timer: half a dozen
-  // trips to the window system for every tick (under Wine each is a request
-  // to the wineserver, and the figures showed them). The thread's message
-  // queue can be slept on directly; the poll that follows the wait pumps
-  // whatever woke it. Events SDL already holds come first.
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  const DWORD ms = timeout_ms ? std::min<DWORD>(*timeout_ms, INFINITE - 1) : INFINITE;
-  const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  impl_->queue_seen_empty = woke == WAIT_TIMEOUT;
-  impl_->queue_seen_empty_at = SDL_GetTicks();
-#else
-  if (timeout_ms) SDL_WaitEventTimeout(nullptr, int(*timeout_ms));
-  else SDL_WaitEvent(nullptr);
-#endif
+  // The figures compare the blocking wait with a polling one (bench/run.sh
+  // builds the game with TAMORIL_SPIN_WAIT): then a wait returns at once.
+  if (!kSpinWait) sdl_system::WaitForEvent(timeout_ms);
   return true;
 }
 

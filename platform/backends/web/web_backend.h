@@ -50,12 +50,6 @@ class WebBackend : public Backend {
   // The browser's preferred language tag ("ja", "en-GB", ...), or "".
   static std::string BrowserLanguage();
 
-  // The deck that the page's test-only parameter `deck` gives (52 card codes
-  // separated by commas), or nothing without the parameter. Throws
-  // std::invalid_argument naming the fault when the parameter is there but
-  // is not a permutation of 0 to 51.
-  static std::optional<std::vector<std::int32_t>> TestDeck();
-
   // Shows one line on the page where the game would be (a fault at start-up).
   static void ShowError(const std::string& line);
 

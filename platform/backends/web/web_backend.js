@@ -1,6 +1,6 @@
 // The JavaScript half of the browser backend (web_backend.cpp): the canvas,
 // presses, the wait that yields to the browser, presents, the clock of day,
-// the page's mute switch and its test-only deck parameter.
+// the page's mute switch and its query parameters.
 //
 // The page (web/index.html) lays the canvas out; this file only draws into it
 // and listens to it. Everything here runs on the page's one thread.

@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.h"
+#include "platform/backends/sdl/sdl_audio.h"
 
 #include <cstring>
 #include <string>

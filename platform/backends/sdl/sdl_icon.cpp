@@ -1,4 +1,4 @@
-#include "platform/sdl_icon.h"
+#include "platform/backends/sdl/sdl_icon.h"
 
 #include <cstring>
 #include <stdexcept>
