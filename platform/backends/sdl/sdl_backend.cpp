@@ -13,18 +13,11 @@
 #include "platform/backends/sdl/sdl_icon.h"
 #include "platform/backends/sdl/sdl_system.h"
 #include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/spin_wait.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
 
 namespace plat {
-
-namespace {
-#ifdef TAMORIL_SPIN_WAIT
-constexpr bool kSpinWait = true;
-#else
-constexpr bool kSpinWait = false;
-#endif
-}  // namespace
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
@@ -267,8 +260,6 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 }
 
 bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
-  // The figures compare the blocking wait with a polling one (bench/run.sh
-  // builds the game with TAMORIL_SPIN_WAIT): then a wait returns at once.
   if (!kSpinWait) sdl_system::WaitForEvent(timeout_ms);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/spin_wait.h"
 
 // The JavaScript half (web_backend.js).
 extern "C" {
@@ -29,14 +30,6 @@ void tamoril_web_show_error(const char* line);
 namespace plat {
 
 namespace {
-// The figures compare the blocking wait with a polling one (bench/web.sh
-// builds the page with TAMORIL_SPIN_WAIT): then a wait returns at once.
-#ifdef TAMORIL_SPIN_WAIT
-constexpr bool kSpinWait = true;
-#else
-constexpr bool kSpinWait = false;
-#endif
-
 // The one backend of the page, for the page's mute switch.
 WebBackend* g_backend = nullptr;
 }  // namespace
