@@ -209,10 +209,12 @@ void TForm1::ShowTitle() {
   if (Random(2) == 0) W_start1->Play();
   else W_start2->Play();
   start->Draw(Canvas(), 0, 0, 0);
+  // A press during a wait starts the round and clears the window: the logos
+  // still to come belong to the title only, never over the new table.
   Wait(kFirstLogoWaitMs);
-  DrawTitleLogos(true, false);
+  if (s.phase == kPhaseTitle) DrawTitleLogos(true, false);
   Wait(kSecondLogoWaitMs);
-  DrawTitleLogos(false, true);
+  if (s.phase == kPhaseTitle) DrawTitleLogos(false, true);
 }
 
 void TForm1::BlinkPrompt() {

@@ -72,6 +72,24 @@ TEST(Title, RepaintInPhaseZeroAndOne) {
   EXPECT_EQ(g.Pixel(520, 210), kTitlePixel) << "no prompt after a repaint";
 }
 
+TEST(Title, APressDuringTheLogosWaitsLeavesNoLogoOnTheTable) {
+  // The press starts the round inside the title's own wait; the logos not yet
+  // drawn must not land on the new table.
+  for (std::uint64_t at : {std::uint64_t{50}, std::uint64_t{150}}) {
+    SCOPED_TRACE(at);
+    Game g;
+    g.backend.ClickAt(at, 300, 300, plat::TMouseButton::mbLeft);
+    ASSERT_TRUE(g.StepUntil([&] { return g.s().phase == kPhaseExchange; }));
+    int crimson = 0;
+    for (int y = 0; y < kClientHeight; ++y)
+      for (int x = 0; x < kClientWidth; ++x) crimson += g.Pixel(x, y) == kCrimsonPixel;
+    EXPECT_EQ(crimson, 0) << "logo letters on the table";
+    // Between the face box and the coins the table is empty.
+    for (int y = 200; y <= 310; ++y)
+      for (int x = 270; x <= 430; ++x) ASSERT_EQ(g.Pixel(x, y), kTablePixel) << x << "," << y;
+  }
+}
+
 TEST(Table, StartRoundClearsTheWindowAndDrawsTheFaceBox) {
   Game g;
   g.mut().face = kFaceStartled;
