@@ -85,17 +85,14 @@ TEST(FrameLoop, AClickDuringTheBlinkWaitStartsTheRoundAndTheDealFollowsAfterOneF
   EXPECT_EQ(g.backend.Elapsed(), t0 + 801 + 51);
 }
 
-TEST(FrameLoop, AClickDuringTheLogoWaitsStartsTheRoundAndTheLogosStillLand) {
+TEST(FrameLoop, AClickDuringTheLogoWaitsStartsTheRoundInsideTheTitlesIdleCall) {
   Game g;
   g.backend.ClickAt(50, 200, 200);  // inside ShowTitle's 100 ms wait
   g.Step();
   EXPECT_EQ(g.s().phase, kPhaseDeal);
-  // Both logos were drawn after the table was cleared: the letters are on the table.
-  EXPECT_EQ(g.Pixel(30 + 20, 220 + 20), kCrimsonPixel);
-  EXPECT_EQ(g.Pixel(560, 415), kCrimsonPixel);  // outside the deal's wiped rows
-  // Around the letters the logo mask kept the cleared table.
-  EXPECT_EQ(g.Pixel(30 + 2, 220 + 2), kTablePixel);
-  EXPECT_EQ(g.s().anim_tick, 1);
+  // The title's remaining logo is not drawn on the new table (Title tests).
+  EXPECT_EQ(g.Pixel(560, 415), kTablePixel);  // where the second logo's letters would be
+  EXPECT_EQ(g.s().anim_tick, 1) << "the deal's first tick runs in the same idle call";
 }
 
 TEST(FrameLoop, WaitEndsOnlyPastItsLengthAcrossTheCounterWrap) {
