@@ -9,10 +9,12 @@
 // the state afresh afterwards: a press can change `phase` under the idle step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "game/GameState.h"
+#include "game/Script.h"
 #include "media/BmpList.h"
 #include "media/WavePlay.h"
 #include "platform/random.h"
@@ -74,16 +76,66 @@ class TForm1 : public plat::TForm {
   std::function<bool(GameState&)> ShuffleOverride;
 
  private:
+  // The scripts' tables (game/Timeline.h) name the rows' methods below.
+  struct Scripts;
+
   std::int32_t Random(std::int32_t n);
+  // One random choice from a table of outcomes with their odds.
+  template <class What, std::size_t N>
+  const What& Choose(const script::Outcome<What> (&table)[N]) {
+    return script::Pick(table, Random(script::Total(table)));
+  }
+  // The opponent shows `face` (kept for the table's redraw) with `clip`.
+  void React(std::int32_t face, TWavePlayer* TForm1::*clip);
   void ShowFace(std::int32_t f);
   void ExchangeClick(int X, int Y);
   void BetClick(int X, int Y);
+  void Bet();
   void NextRoundClick(int X, int Y);
   void GameOverClick();
   void DrawTitleLogos(bool first, bool second);
   void Ante();
+  void DrawButtons();
+  void DrawResult();
+  void SortStep(bool both_hands);
+  void WipeExchange();
   // The deal and the exchange leave their counters at 0 when they end.
   void EndAnimation();
+  // One tick of an opponent's script: its first tick turns `requested` into
+  // `running` and starts `cpu_tick` again.
+  void CpuScriptTick(std::int32_t requested, std::int32_t running);
+
+  // What the scripts' rows test, and what they do.
+  bool Sorted() const;
+  bool Blinking() const;
+  bool TitleShowing() const;
+  void BeginTitle();
+  void DrawFirstLogo();
+  void DrawSecondLogo();
+  void FlyBacksIn();
+  void ShowPlayerCards();
+  void SortBothHandsStep();
+  void SortPlayerHandStep();
+  void OpenExchange();
+  void SlideMarkedOut();
+  void TakeReplacements();
+  void OpenBetting();
+  void RaiseFace();
+  void Raise();
+  void OpenEyes();
+  void MaybeBlink();
+  void EvenBets();
+  void ShowLaugh();
+  void Talk();
+  void RestFace();
+  void SettleShowdown();
+  void Bob();
+  void EndShowdown();
+  void SettleFold();
+  void EndFold();
+  void BeginGameOver();
+  void ShowEndPicture();
+  void AwaitEndClick();
 
   GameState s{};
   plat::TRandom rng_;
