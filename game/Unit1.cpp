@@ -20,48 +20,9 @@ void RoundRect(plat::TCanvas& c, const plat::TRect& r) {
 
 TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
   RegisterMediaClasses();
-  Publish("Image1", Image1);
-  Publish("Image2", Image2);
-  Publish("card_g", card_g);
-  Publish("ApplicationEvents1", ApplicationEvents1);
-  Publish("start", start);
-  Publish("coin", coin);
-  Publish("player", player);
-  Publish("mark", mark);
-  Publish("num", num);
-  Publish("yaku_logo", yaku_logo);
-  Publish("logo1a", logo1a);
-  Publish("logo1b", logo1b);
-  Publish("logo2a", logo2a);
-  Publish("logo2b", logo2b);
-  Publish("clickA", clickA);
-  Publish("clickB", clickB);
-  Publish("ura", ura);
-  Publish("kao", kao);
-  Publish("button", button);
-  Publish("marupeke", marupeke);
-  Publish("W_start1", W_start1);
-  Publish("W_start2", W_start2);
-  Publish("W_haifu", W_haifu);
-  Publish("W_narabi", W_narabi);
-  Publish("W_bet", W_bet);
-  Publish("W_shoubu", W_shoubu);
-  Publish("W_win1", W_win1);
-  Publish("W_win2", W_win2);
-  Publish("W_win3", W_win3);
-  Publish("W_los1", W_los1);
-  Publish("W_los2", W_los2);
-  Publish("W_los3", W_los3);
-  Publish("W_oriru1", W_oriru1);
-  Publish("W_oriru2", W_oriru2);
-  Publish("W_oriru3", W_oriru3);
-  Publish("W_uwanose1", W_uwanose1);
-  Publish("W_uwanose2", W_uwanose2);
-  Publish("W_uwanose3", W_uwanose3);
-  Publish("W_end1", W_end1);
-  Publish("W_end2", W_end2);
-  Publish("W_fin1", W_fin1);
-  Publish("W_fin2", W_fin2);
+#define TAMORIL_PUBLISH(cls, name) Publish(#name, name);
+  TAMORIL_COMPONENTS(TAMORIL_PUBLISH)
+#undef TAMORIL_PUBLISH
 
   notify_methods_["FormCreate"] = [this](plat::TComponent* sender) { FormCreate(sender); };
   notify_methods_["FormPaint"] = [this](plat::TComponent* sender) { FormPaint(sender); };

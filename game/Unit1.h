@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/Components.h"
 #include "game/GameState.h"
 #include "game/Script.h"
 #include "media/BmpList.h"
@@ -25,21 +26,11 @@ class TForm1 : public plat::TForm {
   explicit TForm1(plat::TApplication& app);
   const char* ClassName() const override { return "TForm1"; }
 
-  // Published components, in the order the stored description creates them.
-  plat::TImage* Image1 = nullptr;  // shown when the player has lost the game
-  plat::TImage* Image2 = nullptr;  // shown when the player has won the game
-  TBitmapList* card_g = nullptr;
-  plat::TApplicationEvents* ApplicationEvents1 = nullptr;
-  TBitmapList *start = nullptr, *coin = nullptr, *player = nullptr, *mark = nullptr, *num = nullptr,
-              *yaku_logo = nullptr, *logo1a = nullptr, *logo1b = nullptr, *logo2a = nullptr,
-              *logo2b = nullptr, *clickA = nullptr, *clickB = nullptr, *ura = nullptr, *kao = nullptr,
-              *button = nullptr, *marupeke = nullptr;
-  TWavePlayer *W_start1 = nullptr, *W_start2 = nullptr, *W_haifu = nullptr, *W_narabi = nullptr,
-              *W_bet = nullptr, *W_shoubu = nullptr, *W_win1 = nullptr, *W_win2 = nullptr, *W_win3 = nullptr,
-              *W_los1 = nullptr, *W_los2 = nullptr, *W_los3 = nullptr, *W_oriru1 = nullptr,
-              *W_oriru2 = nullptr, *W_oriru3 = nullptr, *W_uwanose1 = nullptr, *W_uwanose2 = nullptr,
-              *W_uwanose3 = nullptr, *W_end1 = nullptr, *W_end2 = nullptr, *W_fin1 = nullptr,
-              *W_fin2 = nullptr;
+  // Published components, in the order the stored description creates them
+  // (game/Components.h).
+#define TAMORIL_MEMBER(cls, name) cls* name = nullptr;
+  TAMORIL_COMPONENTS(TAMORIL_MEMBER)
+#undef TAMORIL_MEMBER
 
   // Event handlers (bound by name from the stored description).
   void FormCreate(plat::TComponent* Sender);
