@@ -21,23 +21,22 @@ import time
 
 from PIL import Image, ImageGrab
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "layout"))
+import layout  # noqa: E402  (the table's facts, from the build's table_layout.json)
+
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-WINDOW_COLOUR = (255, 0, 128)
+# The table's facts as game/TableLayout.h has them, from $TAMORIL_LAYOUT
+# (bench/run.sh and bench/wine.sh name the build's table_layout.json).
+LAYOUT = layout.load()
+WINDOW_COLOUR = LAYOUT.window_colour
+CLIENT_W, CLIENT_H = LAYOUT.width, LAYOUT.height
 # Client points that show the window colour on the card table in every phase of
 # a round (left of the face box, right of the hand piles, below the cards).
 TABLE_POINTS = [(20, 200), (620, 200), (20, 440), (625, 300)]
-# The buttons' places, as game/TableLayout.h has them (kButton1X, kButton2X,
-# kButton3X at kButtonY, kButtonSize square): where their pictures are read and
-# where the scripted player presses them (in the middle).
-BUTTON_SIZE = 60
-BUTTON = (412, 384)  # the left one: no exchange, bet, next round
-BUTTON_2 = (482, 384)  # the middle one (showdown, phase 4 only)
-BUTTON_3 = (552, 384)  # the right one (fold, phase 4 only)
-TITLE_PRESS = (100, 100)  # any press on the title starts a game
-
-
-def middle(button):
-    return button[0] + BUTTON_SIZE // 2, button[1] + BUTTON_SIZE // 2
+# The buttons' places, where their pictures are read: the left one (no
+# exchange, bet, next round), the middle one (showdown), the right one (fold).
+BUTTON_SIZE = LAYOUT.button_size
+BUTTON, BUTTON_2, BUTTON_3 = LAYOUT.buttons
 
 
 def log(*a):
@@ -192,7 +191,7 @@ def play_game(exe, screen, args, env):
         title = s.share()
 
         s = Sample(p.pid)
-        win.click(*TITLE_PRESS)
+        win.click(*LAYOUT.press("title"))
         rounds = 0
         over = False
         while not over:
@@ -201,16 +200,16 @@ def play_game(exe, screen, args, env):
                 raise RuntimeError("the game did not end")
             # Phase 3: the "no exchange" button; keep all five cards.
             wait_for(lambda: screen.button_is(win, 0), 15, "the deal to end")
-            win.click(*middle(BUTTON))
+            win.click(*LAYOUT.press("exchange"))
             # Phase 4: bet, showdown, fold.
             wait_for(lambda: screen.button_is(win, 3, BUTTON_2), 10, "the betting buttons")
             if rounds <= args.showdowns:
-                win.click(*middle(BUTTON_2))
+                win.click(*LAYOUT.press("showdown"))
                 wait_for(lambda: screen.button_is(win, 5), 15, "the result screen")
                 time.sleep(0.9)  # the result's last ticks; the next-round button opens
-                win.click(*middle(BUTTON))  # next round (ignored once the game is over)
+                win.click(*LAYOUT.press("next_round"))  # next round (ignored once the game is over)
             else:
-                win.click(*middle(BUTTON_3))  # fold: the next round deals itself
+                win.click(*LAYOUT.press("fold"))  # fold: the next round deals itself
             r = wait_for(lambda: "over" if screen.end_picture(win) else
                          ("next" if screen.button_is(win, 0) else None), 15, "a new round or the end")
             over = r == "over"

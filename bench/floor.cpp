@@ -12,13 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/TableLayout.h"
+
 int main() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* w = SDL_CreateWindow("Floor", 192, 107, 632, 453, SDL_WINDOW_SHOWN);
+  SDL_Window* w = SDL_CreateWindow("Floor", 192, 107, layout::kClientWidth, layout::kClientHeight, SDL_WINDOW_SHOWN);
   if (!w) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;

@@ -41,7 +41,7 @@ t=$SECONDS
 echo "bench: building tamoril.exe in $build (log: $log)" >&2
 # mkstore runs during the Windows build: the one built for this machine.
 built cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF
-built cmake --build "$build/host" -j2 --target mkstore
+built cmake --build "$build/host" -j2 --target mkstore table_layout  # table_layout: the driver's facts
 sdl=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 sdl2 2>>"$log" | tail -1)
 jpeg=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 libjpeg-turbo 2>>"$log" | tail -1)
 exe_tree() {  # TREE [CMAKE OPTION...]: configures and builds tamoril.exe in TREE
@@ -70,6 +70,7 @@ sh "$root/tests/windows/prefix.sh"
 echo "bench: Wine prefix $WINEPREFIX ready in $((SECONDS - t)) s" >&2
 
 echo "bench: measuring (progress below, the table at the end)" >&2
+export TAMORIL_LAYOUT=$build/host/table_layout.json  # the table's facts, for the driver
 exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/wine_drive.py" \
   --game "$build/x64/app/tamoril.exe" "${spin_args[@]}" --rhythm "$build/rhythm.exe" \
   --wine "$root/tests/windows/wine.sh" \

@@ -151,12 +151,12 @@ class Screen:
     deal (the "no exchange" button, frame 0 of the game's button strip)."""
 
     def __init__(self, assets):
-        self.title_band = Image.open(os.path.join(assets, "start.bmp")).convert("RGB").crop((0, 0, 632, 70))
+        self.title_band = Image.open(os.path.join(assets, "start.bmp")).convert("RGB").crop((0, 0, drive.CLIENT_W, 70))
         strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
         self.button = strip.crop((0, 0, drive.BUTTON_SIZE, drive.BUTTON_SIZE))
 
     def title(self, win):
-        return same_share(win.grab(0, 0, 632, 70), self.title_band) >= 0.9
+        return same_share(win.grab(0, 0, drive.CLIENT_W, 70), self.title_band) >= 0.9
 
     def dealt(self, win):
         return same_share(win.grab(*drive.BUTTON, drive.BUTTON_SIZE, drive.BUTTON_SIZE), self.button) >= 0.9

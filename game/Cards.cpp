@@ -1,5 +1,7 @@
 #include "game/Cards.h"
 
+#include "game/GameState.h"
+
 namespace cards {
 
 bool VisitPair(std::int32_t* q, std::int32_t i, std::int32_t j) {
@@ -87,43 +89,43 @@ void Evaluate(const std::int32_t* hand, std::int32_t* result) {
     }
   }
 
-  result[0] = category;
-  result[1] = flush ? SuitIndex(hand[0]) : 0;
-  result[2] = value[0] + value[1] + value[2] + value[3] + value[4];
-  result[3] = code[4];
-  result[4] = group_sum;
+  result[kCategory] = category;
+  result[kFlushSuit] = flush ? SuitIndex(hand[0]) : 0;
+  result[kRankSum] = value[0] + value[1] + value[2] + value[3] + value[4];
+  result[kHighCard] = code[4];
+  result[kMadeValue] = group_sum;
 }
 
 std::int32_t Judge(const std::int32_t* cpu, const std::int32_t* player) {
   // The high cards first: they are always different cards, so this decides.
   std::int32_t wins;
-  const std::int32_t pv = RankValue(player[3]), cv = RankValue(cpu[3]);
+  const std::int32_t pv = RankValue(player[kHighCard]), cv = RankValue(cpu[kHighCard]);
   if (pv > cv) wins = 1;
   else if (pv < cv) wins = 0;
-  else wins = SuitIndex(player[3]) < SuitIndex(cpu[3]) ? 1 : 0;
+  else wins = SuitIndex(player[kHighCard]) < SuitIndex(cpu[kHighCard]) ? 1 : 0;
 
-  if (player[0] < cpu[0]) return 1;
-  if (player[0] > cpu[0]) return 0;
+  if (player[kCategory] < cpu[kCategory]) return 1;
+  if (player[kCategory] > cpu[kCategory]) return 0;
 
-  auto higher = [&](int field) -> int {  // 1 player, 0 cpu, -1 equal
+  auto higher = [&](ResultField field) -> int {  // 1 player, 0 cpu, -1 equal
     if (player[field] == cpu[field]) return -1;
     return player[field] > cpu[field] ? 1 : 0;
   };
   auto lower_suit = [&]() -> int {
-    if (player[1] == cpu[1]) return -1;
-    return player[1] < cpu[1] ? 1 : 0;
+    if (player[kFlushSuit] == cpu[kFlushSuit]) return -1;
+    return player[kFlushSuit] < cpu[kFlushSuit] ? 1 : 0;
   };
   int d = -1;
-  switch (player[0]) {
+  switch (player[kCategory]) {
     case kRoyalStraightFlush: d = lower_suit(); break;
-    case kStraightFlush: d = higher(2); if (d < 0) d = lower_suit(); break;
+    case kStraightFlush: d = higher(kRankSum); if (d < 0) d = lower_suit(); break;
     case kFourOfAKind:
     case kFullHouse:
     case kThreeOfAKind:
     case kTwoPair:
-    case kOnePair: d = higher(4); break;
-    case kFlush: d = lower_suit(); if (d < 0) d = higher(2); break;
-    case kStraight: d = higher(2); break;
+    case kOnePair: d = higher(kMadeValue); break;
+    case kFlush: d = lower_suit(); if (d < 0) d = higher(kRankSum); break;
+    case kStraight: d = higher(kRankSum); break;
     default: break;  // royal straight and no pair: the high cards stand
   }
   return d < 0 ? wins : d;

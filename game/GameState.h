@@ -12,7 +12,7 @@
 #include <cstdint>
 
 struct GameState {
-  std::int32_t deck[52];          // 0-51: card codes; 0-4 opponent, 5-9 player, 10-14 replacements, 20-24 reserve
+  std::int32_t deck[52];          // 0-51: card codes, at the places named below the block
   std::int32_t discard_mark[5];   // 52-56: player's card k marked for exchange
   std::int32_t eval_hand[5];      // 57-61: the five cards handed to EvaluateHand
   std::int32_t phase;             // 62: a Phase
@@ -48,6 +48,24 @@ struct GameState {
   static constexpr std::size_t size() { return 100; }
 };
 
+// The deck's places after the shuffle: each hand is five cards in a row from
+// its first place. The player's replacements are taken one by one from
+// kReplacementsAt on (`next_card` is the place of the last card taken); the
+// opponent's reserve hand is never dealt, only swapped in.
+constexpr std::int32_t kHandSize = 5;
+constexpr std::int32_t kCpuHandAt = 0;        // the opponent's five
+constexpr std::int32_t kPlayerHandAt = 5;     // the player's five; card k pairs with discard_mark[k]
+constexpr std::int32_t kReplacementsAt = 10;  // the cards the exchange takes, in order
+constexpr std::int32_t kReserveHandAt = 20;   // the opponent's reserve five
+static_assert(kPlayerHandAt == kCpuHandAt + kHandSize && kReplacementsAt == kPlayerHandAt + kHandSize);
+static_assert(kReserveHandAt >= kReplacementsAt + kHandSize, "five replacements never reach the reserve");
+
+// Coins: each side's at the start of a game; a bet is one coin, or two when
+// it answers a raise.
+constexpr std::int32_t kCoinsAtStart = 10;
+constexpr std::int32_t kStake = 1;
+constexpr std::int32_t kRaisedStake = 2;
+
 // The values of `phase`: what the game is doing, and so what an idle tick, a
 // press and a repaint do (see TForm1::ApplicationEvents1Idle, FormMouseDown,
 // FormPaint).
@@ -78,8 +96,14 @@ enum CpuStep : std::int32_t {
   kCpuJudged = 90,             // the hands were judged by a bet press that was then refused
   kCpuWaiting = 99,            // waiting for the player
 };
-// 90 and 99 alike: the opponent waits for the player, and the betting buttons take presses.
-constexpr bool CpuWaitsForPlayer(std::int32_t cpu_step) { return cpu_step / 10 == 9; }
+// The idle tick dispatches on the decade of `cpu_step`.
+constexpr std::int32_t kCpuStepDecade = 10;
+// 90 and 99 alike (the waiting decade): the opponent waits for the player, and
+// the betting buttons take presses.
+constexpr bool CpuWaitsForPlayer(std::int32_t cpu_step) {
+  return cpu_step / kCpuStepDecade == kCpuWaiting / kCpuStepDecade;
+}
+static_assert(kCpuJudged / kCpuStepDecade == kCpuWaiting / kCpuStepDecade);
 
 // The values of `face`: the frames of the `kao` strip, the opponent's faces.
 // Two kinds of pairs animate it:

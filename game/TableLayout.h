@@ -20,9 +20,15 @@ static_assert(kWindowColour == 8388863 && kFaceBoxFrame == 13743359);
 // ---- the title
 constexpr int kLogo1X = 30, kLogo1Y = 220;
 constexpr int kLogo2X = 200, kLogo2Y = 330;
-// The click prompt and its blank (clickB) swap between these two places.
+// The click prompt and its blank (clickB) swap between these two places:
+// the prompt stands at place `prompt_toggle`, the blank at the other.
+struct Point {
+  int x, y;
+};
 constexpr int kPromptAX = 40, kPromptAY = 80;
 constexpr int kPromptBX = 500, kPromptBY = 200;
+constexpr Point kPromptPlaces[2] = {{kPromptAX, kPromptAY}, {kPromptBX, kPromptBY}};
+constexpr int kPromptFrames = 2;  // clickA's frames; each blink shows one at random
 
 // ---- the face box: a 4-pixel frame, white inside, the face 16 pixels in from the sides
 constexpr plat::TRect kFaceBoxOuter{60, 175, 245, 324};
@@ -39,6 +45,21 @@ constexpr int kMarkedRowY = 370;  // a card marked for exchange, 39 pixels lower
 // The rounded frame round the player's cards (both rows); RoundRect's corners.
 constexpr plat::TRect kCardArea{56, 327, 373, 446};
 constexpr int kCorner = 10;
+// A card in motion goes in a straight line at an even pace: after `tick` of
+// its `ticks` it stands at Glide(from, to, tick, ticks). The paths below are
+// whole pixels per tick for every card.
+constexpr int Glide(int from, int to, int tick, int ticks) { return from + (to - from) * tick / ticks; }
+// The deal's backs fly in from here to their places in both rows.
+constexpr int kFlyInFromX = -60;
+// The exchange's marked cards slide out to here, past the window's left edge.
+constexpr int kSlideOutToX = -124;
+static_assert((CardX(0) - kFlyInFromX) % 4 == 0 && kCardStep % 4 == 0 && (CardX(0) - kSlideOutToX) % 4 == 0,
+              "the deal's and the exchange's four-tick paths are whole pixels per tick");
+static_assert(kSlideOutToX + kCardWidth < 0);
+// While the replacements are taken, a back stands in for each marked card k
+// at the left edge, the backs fanned out.
+constexpr int kStandInLeft = -30, kStandInStep = 16;
+constexpr int StandInX(int k) { return kStandInLeft + kStandInStep * k; }
 // The deal wipes both rows from the left edge; the exchange the player's area.
 constexpr plat::TRect kDealCpuWipe{0, 96, 369, 168};
 constexpr plat::TRect kDealPlayerWipe{0, 331, 369, 405};

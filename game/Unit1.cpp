@@ -1,5 +1,7 @@
 #include "game/Unit1.h"
 
+#include <iterator>
+
 #include "game/Cards.h"
 #include "game/TableLayout.h"
 #include "game/Timeline.h"
@@ -8,8 +10,6 @@
 using namespace layout;
 
 namespace {
-
-constexpr std::int32_t kCoinsAtStart = 10;  // each side's coins at the start of a game
 
 // The table's two rounded frames, with their 10 x 10 corners.
 void RoundRect(plat::TCanvas& c, const plat::TRect& r) {
@@ -20,48 +20,9 @@ void RoundRect(plat::TCanvas& c, const plat::TRect& r) {
 
 TForm1::TForm1(plat::TApplication& app) : plat::TForm(app) {
   RegisterMediaClasses();
-  Publish("Image1", Image1);
-  Publish("Image2", Image2);
-  Publish("card_g", card_g);
-  Publish("ApplicationEvents1", ApplicationEvents1);
-  Publish("start", start);
-  Publish("coin", coin);
-  Publish("player", player);
-  Publish("mark", mark);
-  Publish("num", num);
-  Publish("yaku_logo", yaku_logo);
-  Publish("logo1a", logo1a);
-  Publish("logo1b", logo1b);
-  Publish("logo2a", logo2a);
-  Publish("logo2b", logo2b);
-  Publish("clickA", clickA);
-  Publish("clickB", clickB);
-  Publish("ura", ura);
-  Publish("kao", kao);
-  Publish("button", button);
-  Publish("marupeke", marupeke);
-  Publish("W_start1", W_start1);
-  Publish("W_start2", W_start2);
-  Publish("W_haifu", W_haifu);
-  Publish("W_narabi", W_narabi);
-  Publish("W_bet", W_bet);
-  Publish("W_shoubu", W_shoubu);
-  Publish("W_win1", W_win1);
-  Publish("W_win2", W_win2);
-  Publish("W_win3", W_win3);
-  Publish("W_los1", W_los1);
-  Publish("W_los2", W_los2);
-  Publish("W_los3", W_los3);
-  Publish("W_oriru1", W_oriru1);
-  Publish("W_oriru2", W_oriru2);
-  Publish("W_oriru3", W_oriru3);
-  Publish("W_uwanose1", W_uwanose1);
-  Publish("W_uwanose2", W_uwanose2);
-  Publish("W_uwanose3", W_uwanose3);
-  Publish("W_end1", W_end1);
-  Publish("W_end2", W_end2);
-  Publish("W_fin1", W_fin1);
-  Publish("W_fin2", W_fin2);
+#define TAMORIL_PUBLISH(cls, name) Publish(#name, name);
+  TAMORIL_COMPONENTS(TAMORIL_PUBLISH)
+#undef TAMORIL_PUBLISH
 
   notify_methods_["FormCreate"] = [this](plat::TComponent* sender) { FormCreate(sender); };
   notify_methods_["FormPaint"] = [this](plat::TComponent* sender) { FormPaint(sender); };
@@ -170,23 +131,23 @@ std::int32_t TForm1::Random(std::int32_t n) {
 
 void TForm1::ShuffleDeck() {
   if (ShuffleOverride && ShuffleOverride(s)) {
-    s.next_card = 9;
+    s.next_card = kReplacementsAt - 1;
     return;
   }
   rng_.Randomize(Application().backend().TimeOfDayMs());
   cards::Shuffle(s.deck, [this](std::int32_t n) { return rng_.Random(n); });
-  s.next_card = 9;
+  s.next_card = kReplacementsAt - 1;
 }
 
 void TForm1::EvaluateHand() { cards::Evaluate(s.eval_hand, s.eval_result); }
 
 void TForm1::JudgeHands() {
-  for (int k = 0; k < 5; ++k) s.eval_hand[k] = s.deck[k];
+  for (int k = 0; k < kHandSize; ++k) s.eval_hand[k] = s.deck[kCpuHandAt + k];
   EvaluateHand();
-  for (int k = 0; k < 5; ++k) s.cpu_result[k] = s.eval_result[k];
-  for (int k = 0; k < 5; ++k) s.eval_hand[k] = s.deck[5 + k];
+  for (int k = 0; k < kHandSize; ++k) s.cpu_result[k] = s.eval_result[k];
+  for (int k = 0; k < kHandSize; ++k) s.eval_hand[k] = s.deck[kPlayerHandAt + k];
   EvaluateHand();
-  for (int k = 0; k < 5; ++k) s.player_result[k] = s.eval_result[k];
+  for (int k = 0; k < kHandSize; ++k) s.player_result[k] = s.eval_result[k];
   s.player_wins = cards::Judge(s.cpu_result, s.player_result);
 }
 
@@ -203,27 +164,29 @@ void TForm1::DrawTitleLogos(bool first, bool second) {
   c.CopyMode = plat::SRCCOPY;
 }
 
-void TForm1::ShowTitle() {
+void TForm1::ShowTitle() { script::Play(*this, Scripts::kTitle); }
+
+void TForm1::BeginTitle() {
   s.phase = kPhaseTitle;
   s.input_open = 0;
-  if (Random(2) == 0) W_start1->Play();
-  else W_start2->Play();
+  (this->*Choose(Scripts::kTitleVoice))->Play();
   start->Draw(Canvas(), 0, 0, 0);
-  // A press during a wait starts the round and clears the window: the logos
-  // still to come belong to the title only, never over the new table.
-  Wait(kFirstLogoWaitMs);
-  if (s.phase == kPhaseTitle) DrawTitleLogos(true, false);
-  Wait(kSecondLogoWaitMs);
-  if (s.phase == kPhaseTitle) DrawTitleLogos(false, true);
 }
 
+// A press during a wait starts the round and clears the window: the logos
+// still to come belong to the title only, never over the new table.
+bool TForm1::TitleShowing() const { return s.phase == kPhaseTitle; }
+void TForm1::DrawFirstLogo() { DrawTitleLogos(true, false); }
+void TForm1::DrawSecondLogo() { DrawTitleLogos(false, true); }
+
 void TForm1::BlinkPrompt() {
+  constexpr std::int32_t places = std::size(kPromptPlaces);
   s.prompt_toggle = s.prompt_toggle + 1;
-  if (s.prompt_toggle > 1) s.prompt_toggle = 0;
-  const int px = s.prompt_toggle == 0 ? kPromptAX : kPromptBX, py = s.prompt_toggle == 0 ? kPromptAY : kPromptBY;
-  const int ox = s.prompt_toggle == 0 ? kPromptBX : kPromptAX, oy = s.prompt_toggle == 0 ? kPromptBY : kPromptAY;
-  clickA->Draw(Canvas(), px, py, Random(2));
-  clickB->Draw(Canvas(), ox, oy, 0);
+  if (s.prompt_toggle > places - 1) s.prompt_toggle = 0;
+  const Point prompt = kPromptPlaces[s.prompt_toggle];
+  const Point other = kPromptPlaces[places - 1 - s.prompt_toggle];
+  clickA->Draw(Canvas(), prompt.x, prompt.y, Random(kPromptFrames));
+  clickB->Draw(Canvas(), other.x, other.y, 0);
 }
 
 // ---------------------------------------------------------------- table
@@ -259,20 +222,25 @@ void TForm1::DrawTable() {
   c.Brush.Color = Color;
   c.Pen.Color = s.phase == kPhaseExchange ? plat::clWhite : kWindowColour;
   RoundRect(c, kCardArea);
-  for (int k = 0; k < 5; ++k) ura->Draw(c, CardX(k), kCpuRowY, 0);
+  for (int k = 0; k < kHandSize; ++k) ura->Draw(c, CardX(k), kCpuRowY, 0);
   // `card_y` is left at the fifth card's row: DealStep draws the player's cards
   // at it (always kPlayerRowY then, as no card is marked during a deal), and so
   // does DrawStep from its tick 16 on, after its own ticks 1-8 set it.
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kHandSize; ++k) {
     s.card_y = s.discard_mark[k] == 1 ? kMarkedRowY : kPlayerRowY;
-    card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
+    card_g->Draw(c, CardX(k), s.card_y, s.deck[kPlayerHandAt + k]);
   }
   c.Pen.Color = plat::clWhite;
   RoundRect(c, kButtonArea);
+  DrawButtons();
+  if (s.phase == kPhaseResult) DrawResult();
+}
 
+void TForm1::DrawButtons() {
+  plat::TCanvas& c = Canvas();
   if (s.phase == kPhaseExchange) {
     int marks = 0;
-    for (int k = 0; k < 5; ++k) marks += s.discard_mark[k] == 1;
+    for (int k = 0; k < kHandSize; ++k) marks += s.discard_mark[k] == 1;
     button->Draw(c, kButton1X, kButtonY, marks > 0 ? kButtonExchange : kButtonNoExchange);
   } else if (s.phase == kPhaseBetting) {
     if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, kButton1X, kButtonY, kButtonBet);
@@ -281,23 +249,24 @@ void TForm1::DrawTable() {
   } else if (s.phase == kPhaseResult) {
     button->Draw(c, kButton1X, kButtonY, kButtonNextRound);
   }
+}
 
-  if (s.phase == kPhaseResult) {
-    // marupeke: frame 0 marks the winner, frame 1 the loser.
-    marupeke->Draw(c, kResultMarkX, kCpuMarkY, s.player_wins == 1 ? 1 : 0);
-    marupeke->Draw(c, kResultMarkX, kPlayerMarkY, s.player_wins == 1 ? 0 : 1);
-    player->Draw(c, kPlateX, kCpuResultY, 0);
-    player->Draw(c, kPlateX, kPlayerResultY, 1);
-    for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), kCpuRowY, s.deck[k]);
-    const std::int32_t* rows[2] = {s.cpu_result, s.player_result};
-    const int ys[2] = {kCpuResultY, kPlayerResultY};
-    for (int r = 0; r < 2; ++r) {
-      if (rows[r][kCategory] < cards::kNoPair) {  // a hand with a name: its banner
-        yaku_logo->Draw(c, kHandNameX, ys[r], rows[r][kCategory]);
-      } else {
-        mark->Draw(c, kHandNameX, ys[r], cards::SuitIndex(rows[r][kHighCard]));
-        num->Draw(c, kRankLabelX, ys[r], cards::RankIndex(rows[r][kHighCard]));
-      }
+void TForm1::DrawResult() {
+  plat::TCanvas& c = Canvas();
+  // marupeke: frame 0 marks the winner, frame 1 the loser.
+  marupeke->Draw(c, kResultMarkX, kCpuMarkY, s.player_wins == 1 ? 1 : 0);
+  marupeke->Draw(c, kResultMarkX, kPlayerMarkY, s.player_wins == 1 ? 0 : 1);
+  player->Draw(c, kPlateX, kCpuResultY, 0);
+  player->Draw(c, kPlateX, kPlayerResultY, 1);
+  for (int k = 0; k < kHandSize; ++k) card_g->Draw(c, CardX(k), kCpuRowY, s.deck[kCpuHandAt + k]);
+  const std::int32_t* rows[] = {s.cpu_result, s.player_result};
+  const int ys[] = {kCpuResultY, kPlayerResultY};
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    if (rows[r][kCategory] < cards::kNoPair) {  // a hand with a name: its banner
+      yaku_logo->Draw(c, kHandNameX, ys[r], rows[r][kCategory]);
+    } else {
+      mark->Draw(c, kHandNameX, ys[r], cards::SuitIndex(rows[r][kHighCard]));
+      num->Draw(c, kRankLabelX, ys[r], cards::RankIndex(rows[r][kHighCard]));
     }
   }
 }
@@ -342,65 +311,72 @@ void TForm1::EndAnimation() {
   s.sort_done = 0;
 }
 
+bool TForm1::Sorted() const { return s.sort_done == 1; }
+
 void TForm1::DealStep() {
-  plat::TCanvas& c = Canvas();
   s.anim_tick = s.anim_tick + 1;
-  if (s.anim_tick == 1) W_haifu->Play();
-  if (s.sort_done == 1) {
-    if (s.anim_tick >= kDealEnd) {
-      s.dealing = 0;
-      EndAnimation();
-      s.phase = kPhaseExchange;
-      DrawTable();
-      s.input_open = 1;
-    }
-    return;
+  script::Run(*this, Scripts::kDeal, s.anim_tick);
+}
+
+void TForm1::FlyBacksIn() {
+  plat::TCanvas& c = Canvas();
+  c.Brush.Color = kWindowColour;
+  c.FillRect(kDealCpuWipe);
+  c.FillRect(kDealPlayerWipe);
+  for (int k = 0; k < kHandSize; ++k) {
+    const int x = Glide(kFlyInFromX, CardX(k), s.anim_tick, kFlyInTicks);
+    ura->Draw(c, x, kCpuRowY, 0);
+    ura->Draw(c, x, kPlayerRowY, 0);
   }
-  if (s.anim_tick <= kDealFlyInLast) {
-    c.Brush.Color = kWindowColour;
-    c.FillRect(kDealCpuWipe);
-    c.FillRect(kDealPlayerWipe);
-    for (int k = 0; k < 5; ++k) {
-      const int x = (16 * k + 30) * s.anim_tick - 60;
-      ura->Draw(c, x, kCpuRowY, 0);
-      ura->Draw(c, x, kPlayerRowY, 0);
-    }
-    return;
-  }
-  if (s.anim_tick <= kDealPauseLast) return;
-  // card_y: as DrawTable, FormCreate or the game-over press left it (kPlayerRowY).
-  for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
-  if (s.anim_tick >= kDealSortFirst) {
-    s.sort_j = s.sort_j + 1;
-    cards::VisitPair(&s.deck[0], s.sort_i, s.sort_j);
-    if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
-    cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
-  }
+}
+
+// The deal draws at `card_y` as DrawTable, FormCreate or the game-over press
+// left it (kPlayerRowY); the exchange as its replacement ticks set it.
+void TForm1::ShowPlayerCards() {
+  for (int k = 0; k < kHandSize; ++k) card_g->Draw(Canvas(), CardX(k), s.card_y, s.deck[kPlayerHandAt + k]);
+}
+
+void TForm1::SortStep(bool both_hands) {
+  s.sort_j = s.sort_j + 1;
+  if (both_hands) cards::VisitPair(&s.deck[kCpuHandAt], s.sort_i, s.sort_j);
+  if (cards::VisitPair(&s.deck[kPlayerHandAt], s.sort_i, s.sort_j)) W_narabi->Play();
+  cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
+}
+
+void TForm1::SortBothHandsStep() { SortStep(true); }
+void TForm1::SortPlayerHandStep() { SortStep(false); }
+
+void TForm1::OpenExchange() {
+  s.dealing = 0;
+  EndAnimation();
+  s.phase = kPhaseExchange;
+  DrawTable();
+  s.input_open = 1;
 }
 
 // ---------------------------------------------------------------- exchange
 
 void TForm1::Ante() {
-  s.cpu_coins = s.cpu_coins - 1;
-  s.cpu_bet = 1;
+  s.cpu_coins = s.cpu_coins - kStake;
+  s.cpu_bet = kStake;
   s.phase = kPhaseBetting;
-  s.player_coins = s.player_coins - 1;
-  s.player_bet = 1;
+  s.player_coins = s.player_coins - kStake;
+  s.player_bet = kStake;
   s.pot_dirty = 1;
   W_bet->Play();
 }
 
 void TForm1::ExchangeClick(int X, int Y) {
   if (kCardPressLeft < X && X < kCardPressRight && kCardPressTop < Y && Y < kCardPressBottom) {
-    const int* split = kCardColumnSplit;
-    const int k = X < split[0] ? 0 : X < split[1] ? 1 : X < split[2] ? 2 : X < split[3] ? 3 : 4;
+    int k = 0;
+    while (k < int(std::size(kCardColumnSplit)) && X >= kCardColumnSplit[k]) ++k;
     s.discard_mark[k] = s.discard_mark[k] == 0 ? 1 : 0;
     W_narabi->Play();
     DrawTable();
   }
   if (kExchangePressLeft < X && X < kExchangePressRight && kExchangePressTop < Y && Y < kExchangePressBottom) {
     int marks = 0;
-    for (int k = 0; k < 5; ++k) marks += s.discard_mark[k];
+    for (int k = 0; k < kHandSize; ++k) marks += s.discard_mark[k];
     if (marks != 0) {
       s.input_open = 0;
       s.drawing = 1;
@@ -413,253 +389,245 @@ void TForm1::ExchangeClick(int X, int Y) {
 }
 
 void TForm1::DrawStep() {
-  plat::TCanvas& c = Canvas();
   s.anim_tick = s.anim_tick + 1;
-  if (s.sort_done == 1) {
-    if (s.anim_tick >= kExchangeEnd) {
-      s.drawing = 0;
-      EndAnimation();
-      Ante();
-      DrawTable();
-      s.input_open = 1;
-    }
-    return;
+  script::Run(*this, Scripts::kExchange, s.anim_tick);
+}
+
+void TForm1::WipeExchange() {
+  plat::TCanvas& c = Canvas();
+  c.Brush.Color = kWindowColour;
+  c.FillRect(kExchangeWipe);
+  c.Pen.Color = plat::clWhite;
+  RoundRect(c, kCardArea);
+}
+
+void TForm1::SlideMarkedOut() {
+  WipeExchange();
+  for (int k = 0; k < kHandSize; ++k) {
+    const bool marked = s.discard_mark[k] != 0;
+    s.card_y = marked ? kMarkedRowY : kPlayerRowY;
+    const int x = marked ? Glide(CardX(k), kSlideOutToX, s.anim_tick, kSlideOutTicks) : CardX(k);
+    card_g->Draw(Canvas(), x, s.card_y, s.deck[kPlayerHandAt + k]);
   }
-  auto wipe_and_frame = [&] {
-    c.Brush.Color = kWindowColour;
-    c.FillRect(kExchangeWipe);
-    c.Pen.Color = plat::clWhite;
-    RoundRect(c, kCardArea);
-  };
-  if (s.anim_tick <= kExchangeSlideOutLast) {
-    wipe_and_frame();
-    for (int k = 0; k < 5; ++k) {
-      const bool marked = s.discard_mark[k] != 0;
-      s.card_y = marked ? kMarkedRowY : kPlayerRowY;
-      const int x = CardX(k) - (marked ? (16 * k + 46) * s.anim_tick : 0);
-      card_g->Draw(c, x, s.card_y, s.deck[5 + k]);
-    }
-    return;
+}
+
+void TForm1::TakeReplacements() {
+  WipeExchange();
+  s.card_y = kPlayerRowY;
+  for (int k = 0; k < kHandSize; ++k) {
+    if (s.discard_mark[k] == 1) ura->Draw(Canvas(), StandInX(k), kPlayerRowY, 0);
+    else card_g->Draw(Canvas(), CardX(k), kPlayerRowY, s.deck[kPlayerHandAt + k]);
   }
-  if (s.anim_tick <= kExchangeReplaceLast) {
-    wipe_and_frame();
-    s.card_y = kPlayerRowY;
-    for (int k = 0; k < 5; ++k) {
-      if (s.discard_mark[k] == 1) ura->Draw(c, 16 * k - 30, kPlayerRowY, 0);
-      else card_g->Draw(c, CardX(k), kPlayerRowY, s.deck[5 + k]);
+  for (int k = 0; k < kHandSize; ++k) {
+    if (s.discard_mark[k] == 1) {
+      s.next_card = s.next_card + 1;
+      cards::Swap(s.deck[kPlayerHandAt + k], s.deck[s.next_card]);
+      s.discard_mark[k] = 0;
     }
-    for (int k = 0; k < 5; ++k) {
-      if (s.discard_mark[k] == 1) {
-        s.next_card = s.next_card + 1;
-        cards::Swap(s.deck[5 + k], s.deck[s.next_card]);
-        s.discard_mark[k] = 0;
-      }
-    }
-    return;
   }
-  if (s.anim_tick <= kExchangePauseLast) return;
-  // card_y: kPlayerRowY, as ticks 5-8 above set it.
-  for (int k = 0; k < 5; ++k) card_g->Draw(c, CardX(k), s.card_y, s.deck[5 + k]);
-  if (s.anim_tick >= kExchangeSortFirst) {
-    s.sort_j = s.sort_j + 1;
-    if (cards::VisitPair(&s.deck[5], s.sort_i, s.sort_j)) W_narabi->Play();
-    cards::AdvanceSort(s.sort_i, s.sort_j, s.sort_done);
-  }
+}
+
+void TForm1::OpenBetting() {
+  s.drawing = 0;
+  EndAnimation();
+  Ante();
+  DrawTable();
+  s.input_open = 1;
 }
 
 // ---------------------------------------------------------------- betting
 
 void TForm1::ShowFace(std::int32_t f) { kao->Draw(Canvas(), kFaceX, kFaceY, f); }
 
-void TForm1::BetClick(int X, int Y) {
-  if (Y < kPressTop || Y > kPressBottom || X < kBetPressLeft || X > kBetPressRight) return;
-  if (X <= kShowdownLastX) {
-    // Before a bet or a showdown the hands are judged; when the player would
-    // win, the opponent quietly swaps in its reserve hand and is judged again.
-    s.cpu_step = kCpuJudged;
-    JudgeHands();
-    if (s.player_wins == 1)
-      for (int i = 0; i < 5; ++i) cards::Swap(s.deck[i], s.deck[20 + i]);
-    cards::SortHand(&s.deck[0]);
-    JudgeHands();
-    if (X <= kBetLastX) {
-      if (s.cpu_coins == 0 || s.player_coins == 0) return;
-      s.input_open = 0;
-      const std::int32_t stake = (s.player_bet == s.cpu_bet || s.player_coins == 1) ? 1 : 2;
-      s.player_coins -= stake;
-      s.player_bet += stake;
-      W_bet->Play();
-      if (s.player_coins < 1) {
-        s.cpu_step = kCpuShowdownRequested;
-      } else {
-        const std::int32_t r = Random(10);
-        const bool raise = (s.player_wins == 0 && r < 3) || (s.player_wins == 1 && r < 2);
-        s.cpu_step = raise ? kCpuRaiseRequested : kCpuShowdownRequested;
-      }
-      s.pot_dirty = 1;
-      DrawTable();
-    } else {
-      s.cpu_step = kCpuShowdownRequested;
-      s.input_open = 0;
-    }
-    return;
-  }
-  s.cpu_step = kCpuFoldRequested;
-  s.input_open = 0;
+void TForm1::React(std::int32_t face, TWavePlayer* TForm1::*clip) {
+  s.face = face;
+  (this->*clip)->Play();
 }
 
-void TForm1::RaiseStep() {
-  if (s.cpu_step == kCpuRaiseRequested) {
-    s.cpu_step = kCpuRaiseRunning;
+void TForm1::BetClick(int X, int Y) {
+  if (Y < kPressTop || Y > kPressBottom || X < kBetPressLeft || X > kBetPressRight) return;
+  if (X > kShowdownLastX) {
+    s.cpu_step = kCpuFoldRequested;
+    s.input_open = 0;
+    return;
+  }
+  // Before a bet or a showdown the hands are judged; when the player would
+  // win, the opponent quietly swaps in its reserve hand and is judged again.
+  s.cpu_step = kCpuJudged;
+  JudgeHands();
+  if (s.player_wins == 1)
+    for (int k = 0; k < kHandSize; ++k) cards::Swap(s.deck[kCpuHandAt + k], s.deck[kReserveHandAt + k]);
+  cards::SortHand(&s.deck[kCpuHandAt]);
+  JudgeHands();
+  if (X <= kBetLastX) {
+    Bet();
+  } else {
+    s.cpu_step = kCpuShowdownRequested;
+    s.input_open = 0;
+  }
+}
+
+void TForm1::Bet() {
+  if (s.cpu_coins == 0 || s.player_coins == 0) return;
+  s.input_open = 0;
+  const std::int32_t stake = (s.player_bet == s.cpu_bet || s.player_coins == kStake) ? kStake : kRaisedStake;
+  s.player_coins -= stake;
+  s.player_bet += stake;
+  W_bet->Play();
+  if (s.player_coins < 1) {
+    s.cpu_step = kCpuShowdownRequested;
+  } else {
+    s.cpu_step = Choose(s.player_wins == 1 ? Scripts::kAnswerWhenBehind : Scripts::kAnswerWhenAhead);
+  }
+  s.pot_dirty = 1;
+  DrawTable();
+}
+
+void TForm1::CpuScriptTick(std::int32_t requested, std::int32_t running) {
+  if (s.cpu_step == requested) {
+    s.cpu_step = running;
     s.cpu_tick = 0;
   }
   s.cpu_tick = s.cpu_tick + 1;
-  if (s.cpu_tick == kRaiseFaceTick) {
-    const std::int32_t r = Random(10);
-    if (r == 0) { s.face = kFaceSly; W_uwanose1->Play(); }
-    else if (r <= 2) { s.face = kFaceGoofy; W_uwanose2->Play(); }
-    else if (r <= 4) { s.face = kFaceStartled; W_uwanose3->Play(); }
-    else if (r <= 6) { s.face = kFaceSmug; W_win3->Play(); }
-    else { s.face = kFaceLaugh; W_oriru1->Play(); }
-    ShowFace(s.face);
-  }
-  if (s.cpu_tick > kRaiseLastTick) {
-    s.cpu_step = kCpuWaiting;
-    s.cpu_tick = 0;
-    s.face = kFaceRest;
-    ShowFace(kFaceRest);
-    s.input_open = 1;
-    const std::int32_t stake = (s.player_coins == 0 || s.cpu_coins == 1) ? 1 : 2;
-    s.cpu_coins -= stake;
-    s.cpu_bet += stake;
-    W_bet->Play();
-    s.pot_dirty = 1;
-    DrawTable();
-  }
+}
+
+void TForm1::RaiseStep() {
+  CpuScriptTick(kCpuRaiseRequested, kCpuRaiseRunning);
+  script::Run(*this, Scripts::kRaise, s.cpu_tick);
+}
+
+void TForm1::RaiseFace() {
+  const auto& r = Choose(Scripts::kRaiseReactions);
+  React(r.face, r.clip);
+  ShowFace(s.face);
+}
+
+void TForm1::Raise() {
+  s.cpu_step = kCpuWaiting;
+  s.cpu_tick = 0;
+  s.face = kFaceRest;
+  ShowFace(kFaceRest);
+  s.input_open = 1;
+  const std::int32_t stake = (s.player_coins == 0 || s.cpu_coins == kStake) ? kStake : kRaisedStake;
+  s.cpu_coins -= stake;
+  s.cpu_bet += stake;
+  s.pot_dirty = 1;
+  DrawTable();
 }
 
 void TForm1::IdleFace() {
   s.cpu_tick = s.cpu_tick + 1;
-  if (s.face == kFaceBlink && s.cpu_tick > kBlinkLastTick) {
-    s.face = kFaceRest;
-    ShowFace(kFaceRest);
-  }
-  if (s.cpu_tick > kBlinkEveryTick) {
-    s.cpu_tick = 0;
-    if (Random(10) < 3) {
-      s.face = kFaceBlink;
-      ShowFace(kFaceBlink);
-    }
+  script::Run(*this, Scripts::kIdleFace, s.cpu_tick);
+}
+
+bool TForm1::Blinking() const { return s.face == kFaceBlink; }
+
+void TForm1::OpenEyes() {
+  s.face = kFaceRest;
+  ShowFace(kFaceRest);
+}
+
+void TForm1::MaybeBlink() {
+  s.cpu_tick = 0;
+  if (Choose(Scripts::kBlinkChance)) {
+    s.face = kFaceBlink;
+    ShowFace(kFaceBlink);
   }
 }
 
 // ---------------------------------------------------------------- end of a round
 
 void TForm1::ShowdownStep() {
-  if (s.cpu_step == kCpuShowdownRequested) {
-    s.cpu_step = kCpuShowdownRunning;
-    s.cpu_tick = 0;
+  CpuScriptTick(kCpuShowdownRequested, kCpuShowdownRunning);
+  script::Run(*this, Scripts::kShowdown, s.cpu_tick);
+}
+
+// No coin count is tested: at most one coin moves, and the side behind holds it.
+void TForm1::EvenBets() {
+  if (s.cpu_bet > s.player_bet) {
+    s.player_bet += kStake;
+    s.player_coins -= kStake;
+    W_bet->Play();
   }
-  s.cpu_tick = s.cpu_tick + 1;
-  const std::int32_t t = s.cpu_tick;
-  if (t == kShowdownEvenTick) {
-    if (s.cpu_bet > s.player_bet) {
-      s.player_bet += 1;
-      s.player_coins -= 1;
-      W_bet->Play();
+  if (s.cpu_bet < s.player_bet) {
+    s.cpu_bet += kStake;
+    s.cpu_coins -= kStake;
+    W_bet->Play();
+  }
+  s.pot_dirty = 1;
+}
+
+void TForm1::ShowLaugh() { ShowFace(kFaceLaugh); }  // drawn only: the talking starts from `face`
+
+void TForm1::Talk() {
+  if (s.cpu_tick % kTalkPeriod == 0) s.face = s.face == kFaceRest ? kFaceLaugh : kFaceRest;
+  ShowFace(s.face);
+}
+
+void TForm1::RestFace() {
+  s.face = kFaceRest;
+  ShowFace(kFaceRest);
+}
+
+void TForm1::SettleShowdown() {
+  const std::int32_t pot = s.player_bet + s.cpu_bet;
+  if (s.player_wins == 1) s.player_coins += pot;
+  else s.cpu_coins += pot;
+  s.player_bet = 0;
+  s.cpu_bet = 0;
+  const auto& r = Choose(s.player_wins == 1 ? Scripts::kPlayerWonReactions : Scripts::kCpuWonReactions);
+  React(r.face, r.clip);
+  s.phase = kPhaseResult;
+  s.pot_dirty = 1;
+  DrawTable();
+}
+
+void TForm1::Bob() {
+  if (s.cpu_tick % kBobPeriod == 0) {
+    for (const auto& pair : Scripts::kBobPairs) {
+      if (s.face == pair[0]) s.face = pair[1];
+      else if (s.face == pair[1]) s.face = pair[0];
+      else continue;
+      break;
     }
-    if (s.cpu_bet < s.player_bet) {
-      s.cpu_bet += 1;
-      s.cpu_coins -= 1;
-      W_bet->Play();
-    }
-    s.pot_dirty = 1;
   }
-  if (t == kShowdownCallTick) {
-    W_shoubu->Play();
-    ShowFace(kFaceLaugh);  // drawn only: the talking below starts from `face`
-  }
-  if (t >= kShowdownTalkFirst && t <= kShowdownTalkLast) {
-    if (t % 2 == 0) s.face = s.face == kFaceRest ? kFaceLaugh : kFaceRest;
-    ShowFace(s.face);
-  }
-  if (t == kShowdownRestTick) {
-    s.face = kFaceRest;
-    ShowFace(kFaceRest);
-  }
-  if (t == kShowdownSettleTick) {
-    const std::int32_t pot = s.player_bet + s.cpu_bet;
-    if (s.player_wins == 1) s.player_coins += pot;
-    else s.cpu_coins += pot;
-    s.player_bet = 0;
-    s.cpu_bet = 0;
-    const std::int32_t r = Random(3);
-    if (s.player_wins == 1) {
-      static constexpr std::int32_t faces[3] = {kFaceStartled, kFaceShocked, kFaceWail};
-      s.face = faces[r];
-      (r == 0 ? W_los1 : r == 1 ? W_los2 : W_los3)->Play();
-    } else {
-      static constexpr std::int32_t faces[3] = {kFaceLaugh, kFaceSmug, kFaceDelight};
-      s.face = faces[r];
-      (r == 0 ? W_win1 : r == 1 ? W_win2 : W_win3)->Play();
-    }
-    s.phase = kPhaseResult;
+  ShowFace(s.face);
+}
+
+void TForm1::EndShowdown() {
+  s.input_open = 1;
+  if (s.cpu_coins < 1 || s.player_coins < 1) {
+    s.phase = kPhaseDecided;  // `cpu_step` stays: GameOver takes the next tick
+  } else {
+    s.cpu_step = kCpuWaiting;
     s.pot_dirty = 1;
     DrawTable();
-  }
-  if (t > kShowdownSettleTick) {
-    if (t % 3 == 0) {
-      switch (s.face) {  // the head bobs: each face with its raised partner
-        case kFaceLaugh: s.face = kFaceLaughUp; break;
-        case kFaceLaughUp: s.face = kFaceLaugh; break;
-        case kFaceSmug: s.face = kFaceSmugUp; break;
-        case kFaceSmugUp: s.face = kFaceSmug; break;
-        case kFaceDelight: s.face = kFaceDelightUp; break;
-        case kFaceDelightUp: s.face = kFaceDelight; break;
-        default: break;
-      }
-    }
-    ShowFace(s.face);
-  }
-  if (t >= kShowdownEnd) {
-    s.input_open = 1;
-    if (s.cpu_coins < 1 || s.player_coins < 1) {
-      s.phase = kPhaseDecided;
-    } else {
-      s.cpu_step = kCpuWaiting;
-      s.pot_dirty = 1;
-      DrawTable();
-    }
   }
 }
 
 void TForm1::FoldStep() {
-  if (s.cpu_step == kCpuFoldRequested) {
-    s.cpu_step = kCpuFoldRunning;
-    s.cpu_tick = 0;
-  }
-  s.cpu_tick = s.cpu_tick + 1;
-  if (s.cpu_tick == kFoldBetTick) W_bet->Play();
-  if (s.cpu_tick == kFoldSettleTick) {
-    s.cpu_coins += s.player_bet + s.cpu_bet;
-    s.player_bet = 0;
-    s.cpu_bet = 0;
-    s.pot_dirty = 1;
-    DrawTable();
-    const std::int32_t r = Random(7);
-    if (r == 0) { s.face = kFaceSly; W_oriru1->Play(); }
-    else if (r <= 3) { s.face = kFaceShocked; W_oriru2->Play(); }
-    else { s.face = kFaceBlink; W_oriru3->Play(); }
-    ShowFace(s.face);
-  }
-  if (s.cpu_tick > kFoldLastTick) {
-    s.input_open = 1;
-    if (s.cpu_coins < 1 || s.player_coins < 1) {
-      s.phase = kPhaseDecided;
-    } else {
-      ShuffleDeck();
-      StartRound();
-    }
+  CpuScriptTick(kCpuFoldRequested, kCpuFoldRunning);
+  script::Run(*this, Scripts::kFold, s.cpu_tick);
+}
+
+void TForm1::SettleFold() {
+  s.cpu_coins += s.player_bet + s.cpu_bet;
+  s.player_bet = 0;
+  s.cpu_bet = 0;
+  s.pot_dirty = 1;
+  DrawTable();
+  const auto& r = Choose(Scripts::kFoldReactions);
+  React(r.face, r.clip);
+  ShowFace(s.face);
+}
+
+void TForm1::EndFold() {
+  s.input_open = 1;
+  if (s.cpu_coins < 1 || s.player_coins < 1) {
+    s.phase = kPhaseDecided;
+  } else {
+    ShuffleDeck();
+    StartRound();
   }
 }
 
@@ -673,20 +641,20 @@ void TForm1::NextRoundClick(int X, int Y) {
 
 // ---------------------------------------------------------------- game over
 
-void TForm1::GameOver() {
-  s.phase = kPhaseEndPicture;
-  Wait(kEndPictureWaitMs);
-  const std::int32_t r = Random(2);
-  if (s.player_coins >= 1) {
-    Image2->SetVisible(true);
-    (r == 0 ? W_fin1 : W_fin2)->Play();
-  } else {
-    Image1->SetVisible(true);
-    (r == 0 ? W_end1 : W_end2)->Play();
-  }
-  Wait(kEndPictureWaitMs);
-  s.phase = kPhaseEndWaiting;
+void TForm1::GameOver() { script::Play(*this, Scripts::kGameOver); }
+
+void TForm1::BeginGameOver() { s.phase = kPhaseEndPicture; }
+
+void TForm1::ShowEndPicture() {
+  // The clip is drawn before the outcome is looked at: both endings draw alike.
+  const std::int32_t r = Random(script::Total(Scripts::kPlayerWonGame.clips));
+  static_assert(script::Total(Scripts::kPlayerWonGame.clips) == script::Total(Scripts::kPlayerLostGame.clips));
+  const auto& ending = s.player_coins >= 1 ? Scripts::kPlayerWonGame : Scripts::kPlayerLostGame;
+  (this->*ending.picture)->SetVisible(true);
+  (this->*script::Pick(ending.clips, r))->Play();
 }
+
+void TForm1::AwaitEndClick() { s.phase = kPhaseEndWaiting; }
 
 void TForm1::GameOverClick() {
   Image1->SetVisible(false);

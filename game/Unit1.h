@@ -9,10 +9,13 @@
 // the state afresh afterwards: a press can change `phase` under the idle step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "game/Components.h"
 #include "game/GameState.h"
+#include "game/Script.h"
 #include "media/BmpList.h"
 #include "media/WavePlay.h"
 #include "platform/random.h"
@@ -23,21 +26,11 @@ class TForm1 : public plat::TForm {
   explicit TForm1(plat::TApplication& app);
   const char* ClassName() const override { return "TForm1"; }
 
-  // Published components, in the order the stored description creates them.
-  plat::TImage* Image1 = nullptr;  // shown when the player has lost the game
-  plat::TImage* Image2 = nullptr;  // shown when the player has won the game
-  TBitmapList* card_g = nullptr;
-  plat::TApplicationEvents* ApplicationEvents1 = nullptr;
-  TBitmapList *start = nullptr, *coin = nullptr, *player = nullptr, *mark = nullptr, *num = nullptr,
-              *yaku_logo = nullptr, *logo1a = nullptr, *logo1b = nullptr, *logo2a = nullptr,
-              *logo2b = nullptr, *clickA = nullptr, *clickB = nullptr, *ura = nullptr, *kao = nullptr,
-              *button = nullptr, *marupeke = nullptr;
-  TWavePlayer *W_start1 = nullptr, *W_start2 = nullptr, *W_haifu = nullptr, *W_narabi = nullptr,
-              *W_bet = nullptr, *W_shoubu = nullptr, *W_win1 = nullptr, *W_win2 = nullptr, *W_win3 = nullptr,
-              *W_los1 = nullptr, *W_los2 = nullptr, *W_los3 = nullptr, *W_oriru1 = nullptr,
-              *W_oriru2 = nullptr, *W_oriru3 = nullptr, *W_uwanose1 = nullptr, *W_uwanose2 = nullptr,
-              *W_uwanose3 = nullptr, *W_end1 = nullptr, *W_end2 = nullptr, *W_fin1 = nullptr,
-              *W_fin2 = nullptr;
+  // Published components, in the order the stored description creates them
+  // (game/Components.h).
+#define TAMORIL_MEMBER(cls, name) cls* name = nullptr;
+  TAMORIL_COMPONENTS(TAMORIL_MEMBER)
+#undef TAMORIL_MEMBER
 
   // Event handlers (bound by name from the stored description).
   void FormCreate(plat::TComponent* Sender);
@@ -74,16 +67,66 @@ class TForm1 : public plat::TForm {
   std::function<bool(GameState&)> ShuffleOverride;
 
  private:
+  // The scripts' tables (game/Timeline.h) name the rows' methods below.
+  struct Scripts;
+
   std::int32_t Random(std::int32_t n);
+  // One random choice from a table of outcomes with their odds.
+  template <class What, std::size_t N>
+  const What& Choose(const script::Outcome<What> (&table)[N]) {
+    return script::Pick(table, Random(script::Total(table)));
+  }
+  // The opponent shows `face` (kept for the table's redraw) with `clip`.
+  void React(std::int32_t face, TWavePlayer* TForm1::*clip);
   void ShowFace(std::int32_t f);
   void ExchangeClick(int X, int Y);
   void BetClick(int X, int Y);
+  void Bet();
   void NextRoundClick(int X, int Y);
   void GameOverClick();
   void DrawTitleLogos(bool first, bool second);
   void Ante();
+  void DrawButtons();
+  void DrawResult();
+  void SortStep(bool both_hands);
+  void WipeExchange();
   // The deal and the exchange leave their counters at 0 when they end.
   void EndAnimation();
+  // One tick of an opponent's script: its first tick turns `requested` into
+  // `running` and starts `cpu_tick` again.
+  void CpuScriptTick(std::int32_t requested, std::int32_t running);
+
+  // What the scripts' rows test, and what they do.
+  bool Sorted() const;
+  bool Blinking() const;
+  bool TitleShowing() const;
+  void BeginTitle();
+  void DrawFirstLogo();
+  void DrawSecondLogo();
+  void FlyBacksIn();
+  void ShowPlayerCards();
+  void SortBothHandsStep();
+  void SortPlayerHandStep();
+  void OpenExchange();
+  void SlideMarkedOut();
+  void TakeReplacements();
+  void OpenBetting();
+  void RaiseFace();
+  void Raise();
+  void OpenEyes();
+  void MaybeBlink();
+  void EvenBets();
+  void ShowLaugh();
+  void Talk();
+  void RestFace();
+  void SettleShowdown();
+  void Bob();
+  void EndShowdown();
+  void SettleFold();
+  void EndFold();
+  void BeginGameOver();
+  void ShowEndPicture();
+  void AwaitEndClick();
 
   GameState s{};
   plat::TRandom rng_;

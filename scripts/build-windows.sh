@@ -34,7 +34,7 @@ werror=OFF
 # mkstore runs during the build: the one built for this machine.
 t=$SECONDS
 cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF >/dev/null
-cmake --build build-windows/host -j"$jobs" --target mkstore
+cmake --build build-windows/host -j"$jobs" --target mkstore table_layout  # table_layout: for the window test
 took "mkstore for this machine" $t
 
 for arch in $archs; do

@@ -25,8 +25,8 @@ TEST(Creation, StateRightAfterTheWindowIsCreated) {
   EXPECT_FALSE(g.form->Image1->Visible());
   EXPECT_FALSE(g.form->Image2->Visible());
   EXPECT_EQ(g.backend.Window().caption, "Tamoril");
-  EXPECT_EQ(g.backend.Window().client_width, 632);
-  EXPECT_EQ(g.backend.Window().client_height, 453);
+  EXPECT_EQ(g.backend.Window().client_width, kClientWidth);
+  EXPECT_EQ(g.backend.Window().client_height, kClientHeight);
 }
 
 TEST(FrameLoop, FirstIdleCallShowsTheTitleAndBlinks) {

@@ -529,7 +529,7 @@ TEST(ReplayShot, PngFilesReadBackAsTheSamePixels) {
     std::uint32_t (*pixel)(int x, int y);
   };
   const Case cases[] = {
-      {"flat window colour", 632, 453, [](int, int) { return kWindowColour; }},
+      {"flat window colour", layout::kClientWidth, layout::kClientHeight, [](int, int) { return kWindowColour; }},
       {"noise", 97, 31, [](int x, int y) { return std::uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; }},
       {"columns", 300, 20, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x000000u; }},
       {"rows", 20, 300, [](int, int y) { return std::uint32_t(y) * 0x010203u & 0xFFFFFFu; }},
@@ -631,17 +631,17 @@ TEST(ReplayTrace, AScriptedRoundOnTheRealWindow) {
   EXPECT_EQ(Only(evs, "shot").size(), 3u);
 
   const Picture title = ReadPng(title_shot);
-  ASSERT_EQ(title.w, 632);
-  ASSERT_EQ(title.h, 453);
+  ASSERT_EQ(title.w, layout::kClientWidth);
+  ASSERT_EQ(title.h, layout::kClientHeight);
   EXPECT_TRUE(Uniform(title, 40, 80, 162, 117, kTitleColour) || Uniform(title, 500, 200, 622, 237, kTitleColour))
       << "one prompt place shows the bare title";
 
   const Picture dealing = ReadPng(deal_shot);
-  ASSERT_EQ(dealing.w, 632);
+  ASSERT_EQ(dealing.w, layout::kClientWidth);
   EXPECT_TRUE(Uniform(dealing, 0, 0, 631, 452, kWindowColour)) << "a repaint during the deal draws nothing";
 
   const Picture result = ReadPng(result_shot);
-  ASSERT_EQ(result.w, 632);
+  ASSERT_EQ(result.w, layout::kClientWidth);
   EXPECT_EQ(result.At(61, 176), kFaceFrame);
   EXPECT_EQ(result.At(5, 445), kWindowColour);
   EXPECT_NE(result.At(300, 105), kWindowColour) << "the opponent's cards are shown";
@@ -663,7 +663,7 @@ TEST(ReplayShot, AShotAtTheDispatchOfAnExposeShowsTheRepaintedWindow) {
   EXPECT_EQ(order[1], "paint") << "the expose's repaint";
   EXPECT_EQ(order[2], "shot");
   const Picture exposed = ReadPng(shot);
-  ASSERT_EQ(exposed.w, 632);
+  ASSERT_EQ(exposed.w, layout::kClientWidth);
   EXPECT_TRUE(Uniform(exposed, 0, 0, 631, 452, kWindowColour));
 }
 
@@ -751,8 +751,8 @@ TEST(ReplayLanguage, EnglishShowsItsOwnLetteringAndPlaysTheSameGame) {
   const Outcome english = ReplayScript(script, {"--time-of-day", "3600000", "--lang", "en"});
   ASSERT_EQ(english.status, 0) << english.err;
   const Picture en = ReadPng(shot);
-  ASSERT_EQ(ja.w, 632);
-  ASSERT_EQ(en.w, 632);
+  ASSERT_EQ(ja.w, layout::kClientWidth);
+  ASSERT_EQ(en.w, layout::kClientWidth);
 
   EXPECT_EQ(english.out, japanese.out) << "the trace, state blocks included, is the same";
   const auto idles = Only(Parse(english.out), "idle");

@@ -1,4 +1,4 @@
-// The scaled SDL window: at scale N the 632 x 453 picture fills a window N times
+// The scaled SDL window: at scale N the game's picture fills a window N times
 // larger with every game pixel an N x N block, and a press anywhere in a block
 // reaches the game as that game pixel, so every hit box stays where it was.
 // Runs on SDL's dummy video driver: a real window surface, no screen needed.
@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/TableLayout.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
 namespace {
 
-constexpr int kWidth = 632, kHeight = 453;
-constexpr plat::TColor kWindowColour = 8388863;  // red 255, green 0, blue 128
+constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
+constexpr plat::TColor kWindowColour = layout::kWindowColour;
 
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow {

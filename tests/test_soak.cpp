@@ -14,6 +14,7 @@
 #include <string>
 
 #include "assets/store_data.h"
+#include "game/TableLayout.h"
 #include "game/Unit1.h"
 #include "platform/backends/headless/headless_backend.h"
 
@@ -161,7 +162,7 @@ class Soak {
     auto next = [this] { SchedulePress(); };
     if (pct(rng_) < 3) {
       // Now and then the window is uncovered instead.
-      backend_.At(at, {plat::InputEvent{plat::InputEvent::Kind::Expose, 0, 0, button, {0, 0, 632, 453}}, next});
+      backend_.At(at, {plat::InputEvent{plat::InputEvent::Kind::Expose, 0, 0, button, {0, 0, layout::kClientWidth, layout::kClientHeight}}, next});
       return;
     }
     backend_.At(at, {plat::InputEvent{plat::InputEvent::Kind::MouseDown, x, y, button, {}}, next});

@@ -4,6 +4,7 @@
 // does, and "auto" following the desktop's scale as far as the screen allows.
 #include <gtest/gtest.h>
 
+#include "game/TableLayout.h"
 #include "platform/window_place.h"
 
 namespace {
@@ -13,7 +14,7 @@ using plat::PlaceWindow;
 using plat::ScreenArea;
 using plat::WindowPlacement;
 
-constexpr int kW = 632, kH = 453;        // the client area
+constexpr int kW = layout::kClientWidth, kH = layout::kClientHeight;  // the client area
 constexpr int kLeft = 192, kTop = 107;   // its stored place
 
 struct Case {

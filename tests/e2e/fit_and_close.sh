@@ -6,7 +6,7 @@
 #   scale that fits (1), exit 2;
 #   --scale 1 opens the window moved inside the screen (its stored place,
 #   192 x 107, would reach past the right edge);
-#   with no option (auto) the window is 632 x 453, and with the desktop
+#   with no option (auto) the window is the game's own size, and with the desktop
 #   announcing scale 2 (GDK_SCALE=2) auto still picks 1, since 2 cannot fit;
 #   on a larger screen GDK_SCALE=2 gives a window twice the size;
 #   a close asked for during a round hides the window at once; the program
@@ -101,20 +101,20 @@ step "--scale 1 opens inside the screen"
 ARGS="--scale 1" start_program
 read -r x y w h <<<"$(geometry)"
 echo "   window at ($x, $y), $w x $h"
-[ "$w x $h" = "632 x 453" ] || fail "the window is $w x $h, not 632 x 453"
+[ "$w x $h" = "$CLIENT_W x $CLIENT_H" ] || fail "the window is $w x $h, not $CLIENT_W x $CLIENT_H"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 800 ] && [ $((y + h)) -le 600 ] ||
   fail "the window at ($x, $y) reaches past the 800 x 600 screen"
-[ "$x $y" = "168 107" ] || fail "the window is at ($x, $y), expected (168, 107): moved left just enough"
+[ "$x $y" = "$((800 - CLIENT_W)) 107" ] || fail "the window is at ($x, $y), expected ($((800 - CLIENT_W)), 107): moved left just enough"
 stop_program
 
 step "auto: scale 1 here, even when the desktop announces 2"
 ARGS= start_program
 read -r x y w h <<<"$(geometry)"
-[ "$w x $h" = "632 x 453" ] || fail "auto: the window is $w x $h, not 632 x 453"
+[ "$w x $h" = "$CLIENT_W x $CLIENT_H" ] || fail "auto: the window is $w x $h, not $CLIENT_W x $CLIENT_H"
 stop_program
 ARGS= start_program GDK_SCALE=2
 read -r x y w h <<<"$(geometry)"
-[ "$w x $h" = "632 x 453" ] || fail "auto with GDK_SCALE=2 on 800 x 600: the window is $w x $h, not 632 x 453"
+[ "$w x $h" = "$CLIENT_W x $CLIENT_H" ] || fail "auto with GDK_SCALE=2 on 800 x 600: the window is $w x $h, not $CLIENT_W x $CLIENT_H"
 stop_program
 
 step "close during a round: hidden at once, exit 0"
@@ -152,7 +152,7 @@ else
   sleep 1.5
   kill -0 "$PID" 2>/dev/null || fail "OpenGL window surface: the program ended in the round"
   shot || fail "OpenGL window surface: no shot of the window"
-  uniform 0 0 632 453 000000 && fail "OpenGL window surface: the window is black"
+  uniform 0 0 "$CLIENT_W" "$CLIENT_H" 000000 && fail "OpenGL window surface: the window is black"
   [ ! -s "$WORK/err" ] || fail "OpenGL window surface: the program wrote to standard error"
   xdotool windowclose "$WID" 2>/dev/null
   wait_end "the OpenGL window destroyed"

@@ -28,9 +28,9 @@ if [ "${1-}" != --inside ]; then
     echo "usage: $0 TAMORIL_BINARY ASSETS_DIR WORK_DIR" >&2
     exit 2
   fi
-  for tool in xvfb-run xauth xdotool xwininfo import /usr/bin/convert /usr/bin/compare; do
+  for tool in xvfb-run xauth xdotool xwininfo import /usr/bin/convert /usr/bin/compare /usr/bin/python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, imagemagick)" >&2
+      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, imagemagick, python3)" >&2
       exit 77
     fi
   done
@@ -69,7 +69,7 @@ resize() {
     [ "$SECONDS" -ge "$deadline" ] && fail "the window did not take the size ${w}x$h"
     sleep 0.2
   done
-  PICTURE_X=$(((w > 632 ? w - 632 : 0) / 2)) PICTURE_Y=$(((h > 453 ? h - 453 : 0) / 2))
+  PICTURE_X=$(((w > CLIENT_W ? w - CLIENT_W : 0) / 2)) PICTURE_Y=$(((h > CLIENT_H ? h - CLIENT_H : 0) / 2))
 }
 # Clicks at (x, y) until `check ARGS...` holds (for a button drawn before it
 # takes clicks), for at most 30 s; a click is repeated after 3 s without effect.
@@ -97,7 +97,7 @@ start_program() {
   wait_for_window 30
   local size
   size=$(window_size)
-  [ "$size" = 632x453 ] || fail "the window's client area is $size, not 632x453"
+  [ "$size" = "${CLIENT_W}x$CLIENT_H" ] || fail "the window's client area is $size, not ${CLIENT_W}x$CLIENT_H"
 }
 # Waits up to 15 s for the program to end; fails unless its exit status is 0.
 expect_exit_0() {
@@ -105,7 +105,8 @@ expect_exit_0() {
   [ "$STATUS" = 0 ] || fail "$1: exit status $STATUS, not 0"
 }
 
-WINDOW=FF0080 TITLE=F4A0BD CRIMSON=E1075B FRAME=FFB4D1 WHITE=FFFFFF
+CRIMSON=E1075B  # the logo letters (WINDOW, TITLE, FRAME and WHITE come from the table's facts)
+button_shows() { shows_frame "$1" "$BUTTON_Y" "$BUTTON_SIZE" "$BUTTON_SIZE" button.bmp "$2"; }
 
 title_shown() {
   { uniform 40 80 123 38 $TITLE || uniform 500 200 123 38 $TITLE; } &&
@@ -120,14 +121,11 @@ opponent_backs() {
   local k
   for k in 0 1 2 3 4; do shows_frame $((60 + 64 * k)) 96 53 72 ura.bmp 0 || return 1; done
 }
-exchange_button() { shows_frame 412 384 60 60 button.bmp 0; }
-betting_buttons() {
-  shows_frame 412 384 60 60 button.bmp 2 && shows_frame 482 384 60 60 button.bmp 3 &&
-    shows_frame 552 384 60 60 button.bmp 4
-}
+exchange_button() { button_shows "$BUTTON1_X" 0; }
+betting_buttons() { button_shows "$BUTTON1_X" 2 && button_shows "$BUTTON2_X" 3 && button_shows "$BUTTON3_X" 4; }
 result_screen() {
   shows_frame 84 16 138 29 player.bmp 0 && shows_frame 84 48 138 29 player.bmp 1 &&
-    shows_frame 412 384 60 60 button.bmp 5
+    button_shows "$BUTTON1_X" 5
 }
 table_cleared() { [ "$(pixel 100 20)" = $WINDOW ] && [ "$(pixel 420 390)" = $WINDOW ] && face_box_drawn; }
 # The five cards of a row, each a card of the pack, distinct, in display order
@@ -152,7 +150,7 @@ start_program
 wait_for "the title (title colour at a prompt place, crimson logo letters)" title_shown
 
 step "a click on the title deals a round"
-click 300 150
+press title
 wait_for "the face box (frame and white inside)" face_box_drawn
 wait_for "the opponent's five card backs" opponent_backs
 wait_for "the exchange button after the deal" exchange_button
@@ -181,22 +179,22 @@ face_box_drawn || fail "the face box is not in its place in the enlarged window"
 opponent_backs || fail "the opponent's cards are not in their place in the enlarged window"
 
 step "keep all five cards (pressed in the enlarged window)"
-click 440 410
+press exchange
 wait_for "the bet, showdown and fold buttons" betting_buttons
 
 step "showdown"
-click 510 410
+press showdown
 wait_for "the result screen (name plates, next-round button)" result_screen
 
 step "the window back to its own size"
-resize 632 453
+resize "$CLIENT_W" "$CLIENT_H"
 wait_for "the result screen in the window of its own size" result_screen
 check_row 96 "opponent's"
 check_row 331 "player's"
 
 step "next round"
 # The button shows as the result screen appears; it takes clicks a dozen ticks later.
-click_until "a cleared table with the face box after the next-round click" 440 410 table_cleared
+click_until "a cleared table with the face box after the next-round click" $(press_point next_round) table_cleared
 wait_for "the next round's exchange button" exchange_button
 check_row 331 "player's"
 cp "$WORK/now.png" "$WORK/next_round.png"

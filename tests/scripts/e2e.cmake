@@ -1,6 +1,6 @@
 # The real program in a real X window (Xvfb), played as a person plays it: see
 # tests/e2e/play_round.sh. Skipped (77) when xvfb, xdotool or ImageMagick is
-# not installed.
+# not installed. Both read the table's facts from the build's table_layout.json.
 if(CMAKE_CROSSCOMPILING)  # a Linux test; the Windows build has its own
   return()
 endif()
@@ -8,7 +8,8 @@ get_filename_component(e2e_tests_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 add_test(NAME e2e_play_round
          COMMAND bash ${e2e_tests_dir}/e2e/play_round.sh $<TARGET_FILE:tamoril>
                  ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_play_round)
-set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server)
+set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+                     ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # The window on a small screen: a scale that cannot fit refused, the window
 # moved inside, auto scale, an instant close (its timing printed as a figure),
@@ -16,4 +17,5 @@ set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 L
 add_test(NAME e2e_fit_and_close
          COMMAND bash ${e2e_tests_dir}/e2e/fit_and_close.sh $<TARGET_FILE:tamoril>
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_fit_and_close)
-set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server)
+set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server
+                     ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})

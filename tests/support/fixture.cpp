@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "assets/store_data.h"
 #include "platform/little_endian.h"
@@ -26,17 +29,24 @@ const plat::StoreValue* Property(const plat::StoreObject& o, const std::string& 
 }
 
 // The Strip number of the store's strip `name`, found by name so that the
-// synthetic pixels say the same strip whatever the store's order.
+// synthetic pixels say the same strip whatever the store's order: the strips
+// are numbered from 1 in the order of the window's component list.
 Strip StripNamed(const std::string& name) {
-  static const std::pair<const char*, Strip> kNames[] = {
-      {"card_g", kCardG}, {"start", kStart},     {"coin", kCoin},         {"player", kPlayer},
-      {"mark", kMark},    {"num", kNum},         {"yaku_logo", kYakuLogo}, {"logo1a", kLogo1a},
-      {"logo1b", kLogo1b}, {"logo2a", kLogo2a},  {"logo2b", kLogo2b},     {"clickA", kClickA},
-      {"clickB", kClickB}, {"ura", kUra},        {"kao", kKao},           {"button", kButton},
-      {"marupeke", kMarupeke}};
-  for (const auto& [n, strip] : kNames)
-    if (name == n) return strip;
-  throw std::runtime_error("the store has a strip the fixture does not know: " + name);
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names;
+#define TAMORIL_STRIP_NAME(cls, n) \
+  if (std::is_same_v<cls, TBitmapList>) names.push_back(#n);
+    TAMORIL_COMPONENTS(TAMORIL_STRIP_NAME)
+#undef TAMORIL_STRIP_NAME
+    return names;
+  }();
+  static_assert(kCardG == 1);
+  if (kNames.size() != std::size_t(kMarupeke))
+    throw std::runtime_error("the window has " + std::to_string(kNames.size()) + " strips, the fixture knows " +
+                             std::to_string(int(kMarupeke)));
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) return Strip(i + 1);
+  throw std::runtime_error("the store has a strip the window does not know: " + name);
 }
 
 // A strip as the store describes it: its frame count, frame width and height

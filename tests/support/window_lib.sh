@@ -10,12 +10,18 @@
 #   PID          the program's process (fail ends it; the waits watch it)
 #   ASSETS       the folder of the program's pictures, for shows_frame
 #   ERR_FILE     a file of the program's standard error that fail shows
-#   PICTURE_X, PICTURE_Y  where the game's 632 x 453 picture sits inside the
+#   PICTURE_X, PICTURE_Y  where the game's picture (CLIENT_W x CLIENT_H) sits inside the
 #                X window (0, 0 unless a frame or a larger window moves it):
 #                shots are cut to the picture and presses land on it, so
 #                every check uses game pixels
 #   WAIT_SECONDS, WAIT_POLL  how long wait_for waits and how often it looks
 # The checks of each test stay in the test.
+#
+# The table's facts (client size, colours, button places, the points to press)
+# come from the build's table_layout.json, named by TAMORIL_LAYOUT: sourcing
+# this file sets the variables that tools/layout/layout.py --shell lists
+# (CLIENT_W, WINDOW, BUTTON1_X, PRESS_BET_X, ...), or ends the test with
+# status 2 when it cannot.
 
 CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
@@ -25,6 +31,13 @@ ASSETS=${ASSETS-}
 ERR_FILE=${ERR_FILE-}
 PICTURE_X=${PICTURE_X-0} PICTURE_Y=${PICTURE_Y-0}
 WAIT_SECONDS=${WAIT_SECONDS-30} WAIT_POLL=${WAIT_POLL-0.25}
+
+_layout=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/layout/layout.py" --shell) || {
+  echo "window_lib.sh: the table's facts could not be read (TAMORIL_LAYOUT=${TAMORIL_LAYOUT-})" >&2
+  exit 2
+}
+eval "$_layout"
+unset _layout
 
 # Runs the calling script again inside a fresh virtual X server (xvfb-run),
 # with --inside before its arguments: call as
@@ -83,6 +96,16 @@ window_size() {
 }
 # A press at picture pixel (x, y), with mouse button BUTTON (1 when not given).
 click() { xdotool mousemove --window "$WID" $(($1 + PICTURE_X)) $(($2 + PICTURE_Y)) click "${3:-1}"; }
+# The point to press for a named box of table_layout.json (title, card0 ..
+# card4, exchange, bet, showdown, fold, next_round, end_picture), as "X Y".
+press_point() {
+  local name=${1^^}
+  local x="PRESS_${name}_X" y="PRESS_${name}_Y"
+  [ -n "${!x-}" ] || fail "no press box named $1"
+  echo "${!x} ${!y}"
+}
+# A press on a named box, with mouse button BUTTON (1 when not given).
+press() { click $(press_point "$1") "${2:-1}"; }
 
 # Waits up to SECONDS (15 when not given) for PID to end; sets STATUS and
 # clears PID. WHAT names the wait in a failure.
@@ -102,7 +125,7 @@ wait_end() {
 # Shoots the window to window.png and cuts the picture out of it to now.png.
 shot() {
   import -window "$WID" "$WORK/window.png" 2>/dev/null &&
-    $CONVERT "$WORK/window.png" -crop "632x453+$PICTURE_X+$PICTURE_Y" +repage "$WORK/now.png"
+    $CONVERT "$WORK/window.png" -crop "${CLIENT_W}x${CLIENT_H}+$PICTURE_X+$PICTURE_Y" +repage "$WORK/now.png"
 }
 # The colour of one pixel of the last shot, as RRGGBB.
 pixel() { $CONVERT "$WORK/now.png" -format "%[hex:p{$1,$2}]" info:; }

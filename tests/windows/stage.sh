@@ -105,7 +105,7 @@ took "golden replays under Wine" $t
 
 t=$SECONDS
 echo "== The game in a real window under Wine"
-bash tests/windows/window.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/window-test" || status=1
+TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" bash tests/windows/window.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/window-test" || status=1
 took "real window under Wine" $t
 
 took "Windows stage" $stage_start

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The Windows program in a real window, under Wine and Xvfb: the window shows
-# with the caption "Tamoril" and a 632 x 453 client area holding the title
+# with the caption "Tamoril" and the game's client area holding the title
 # picture (pixels against the stored strips), a press deals a round (face box,
 # the opponent's card backs, the exchange button), and closing the window
 # ends the program with status 0. There is no sound card here: the program
@@ -8,7 +8,8 @@
 # refused option shows in a message box, and the status is still 2.
 #
 # usage: window.sh EXE ASSETS_DIR WORK_DIR
-#   WINEPREFIX must name a prefix made by tests/windows/prefix.sh.
+#   WINEPREFIX must name a prefix made by tests/windows/prefix.sh; TAMORIL_LAYOUT
+#   the table_layout.json of a build for this machine (the table's facts).
 #   ASSETS_DIR: assets/generated; WORK_DIR: screenshots (kept after a failure).
 # Exit 0: passed; 1: failed.
 set -u
@@ -46,13 +47,13 @@ title_shown() {
     [ "$(count_colour 30 220 470 98 E1075B)" -gt 500 ] && [ "$(count_colour 200 330 391 100 E1075B)" -gt 500 ]
 }
 face_box_drawn() {
-  [ "$(pixel 61 176)" = FFB4D1 ] && [ "$(pixel 243 322)" = FFB4D1 ] && [ "$(pixel 70 250)" = FFFFFF ]
+  [ "$(pixel 61 176)" = "$FRAME" ] && [ "$(pixel 243 322)" = "$FRAME" ] && [ "$(pixel 70 250)" = "$WHITE" ]
 }
 opponent_backs() {
   local k
   for k in 0 1 2 3 4; do shows_frame $((60 + 64 * k)) 96 53 72 ura.bmp 0 || return 1; done
 }
-exchange_button() { shows_frame 412 384 60 60 button.bmp 0; }
+exchange_button() { shows_frame "$BUTTON1_X" "$BUTTON_Y" "$BUTTON_SIZE" "$BUTTON_SIZE" button.bmp 0; }
 
 $CONVERT "$ASSETS/start.bmp" "${TITLE_COVERED[@]}" "$WORK/title_expected.png" || fail "cannot read start.bmp"
 
@@ -63,15 +64,15 @@ step "start: the window, its caption and its client area"
 PID=$!
 wait_for_window 90
 size=$(window_size)
-want=$((632 + FRAME_LEFT + FRAME_RIGHT))x$((453 + FRAME_TOP + FRAME_BOTTOM))
-[ "$size" = "$want" ] || fail "the window is $size with Wine's frame, not $want: the client area is not 632x453"
-echo "   window $WID, $size with Wine's frame: client area 632x453"
+want=$((CLIENT_W + FRAME_LEFT + FRAME_RIGHT))x$((CLIENT_H + FRAME_TOP + FRAME_BOTTOM))
+[ "$size" = "$want" ] || fail "the window is $size with Wine's frame, not $want: the client area is not ${CLIENT_W}x$CLIENT_H"
+echo "   window $WID, $size with Wine's frame: client area ${CLIENT_W}x$CLIENT_H"
 
 step "the title picture"
 wait_for "the title picture with its logos" title_shown
 
 step "a press deals a round"
-click 300 150
+press title
 wait_for "the face box" face_box_drawn
 wait_for "the opponent's five card backs" opponent_backs
 wait_for "the exchange button after the deal" exchange_button

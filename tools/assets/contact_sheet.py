@@ -14,19 +14,18 @@ from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "assets", "lib"))
+from assetlib import CLIENT_H, form_strips  # noqa: E402
 from bmpio import read_bmp  # noqa: E402
 
 GEN = os.path.join(ROOT, "assets", "generated")
 OUT = os.path.join(ROOT, "docs", "contact-sheet.png")
 
-# strip name, frame count, frame width
-STRIPS = [
-    ("card_g", 52, 53), ("ura", 1, 53), ("kao", 13, 145), ("button", 6, 60),
-    ("coin", 10, 20), ("yaku_logo", 10, 351), ("mark", 4, 179), ("num", 13, 42),
-    ("marupeke", 2, 28), ("player", 2, 138), ("start", 1, 632),
-    ("logo1a", 1, 470), ("logo1b", 1, 470), ("logo2a", 1, 391), ("logo2b", 1, 391),
-    ("clickA", 2, 123), ("clickB", 2, 123),
-]
+# The strips in the sheet's order; their frame counts and widths are the
+# stored description's (assets/Form1.txt).
+_FORM_STRIPS = form_strips()
+STRIPS = [(name,) + _FORM_STRIPS[name] for name in (
+    "card_g", "ura", "kao", "button", "coin", "yaku_logo", "mark", "num", "marupeke", "player", "start",
+    "logo1a", "logo1b", "logo2a", "logo2b", "clickA", "clickB")]
 SHEET_W = 1560
 MARGIN = 16
 GAP = 3                         # the separator between frames
@@ -94,7 +93,7 @@ def pictures_block():
     icons = [p for p in icons if os.path.exists(p)]
     if not rows and not os.path.exists(icon) and not icons:
         return None
-    row_h = 453 + 3 * GAP
+    row_h = CLIENT_H + 3 * GAP
     block = Image.new("RGB", (SHEET_W, 26 + max(len(rows), 1) * row_h + 300), PAPER)
     d = ImageDraw.Draw(block)
     d.text((MARGIN, 4), "end pictures (1x), Japanese and English editions: " +

@@ -7,6 +7,7 @@ Run the generators with Debian's /usr/bin/python3 (python3-pil, python3-numpy).
 """
 import io
 import os
+import re
 import subprocess
 from xml.sax.saxutils import escape
 
@@ -29,7 +30,42 @@ STANDARD16 = [
     (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
-WINDOW = (255, 0, 128)        # the table's colour, background of the table strips
+
+
+def _window_settings():
+    """The window's client size and colour, from the stored description
+    (assets/Form1.txt): the window's own settings come before its components."""
+    found = {}
+    with open(os.path.join(ROOT, "assets", "Form1.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip().startswith("object ") and found:
+                break  # the first component: the window's settings are over
+            m = re.match(r"\s*(ClientWidth|ClientHeight|Color) = (\d+)", line)
+            if m:
+                found[m.group(1)] = int(m.group(2))
+    colour = found["Color"]  # 0x00BBGGRR
+    return found["ClientWidth"], found["ClientHeight"], (colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF)
+
+
+def form_strips():
+    """{name: (frame count, frame width)} of every image strip (TBitmapList) of
+    the stored description (assets/Form1.txt)."""
+    strips, name = {}, None
+    with open(os.path.join(ROOT, "assets", "Form1.txt"), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\s*object (\w+): (\w+)", line)
+            if m:
+                name = m.group(1) if m.group(2) == "TBitmapList" else None
+                if name:
+                    strips[name] = [None, None]
+                continue
+            m = re.match(r"\s*(NumImages|Width) = (\d+)", line)
+            if name and m:
+                strips[name][0 if m.group(1) == "NumImages" else 1] = int(m.group(2))
+    return {n: tuple(v) for n, v in strips.items()}
+
+
+CLIENT_W, CLIENT_H, WINDOW = _window_settings()  # WINDOW: the table's colour, background of the table strips
 TITLE = (244, 160, 189)       # background of the title picture and prompts
 CRIMSON = (225, 7, 91)        # the logo letters
 FACEBOX = (255, 180, 209)     # the face box frame, the card back's border

@@ -5,7 +5,7 @@ Sources are the SVG drawings in assets/src/portraits; outputs go to
 assets/generated:
 
   kao.bmp        13 faces of 145 x 141, 8 bpp with a 256-entry palette, white ground
-  start.bmp      the 632 x 453 title picture, 4 bpp with 6 colours
+  start.bmp      the title picture, the window's size, 4 bpp with 6 colours
   logo1a/b.bmp   the first half of the name (470 x 98): colour part on black, mask
   logo2a/b.bmp   the second half (391 x 100): colour part on black, mask
   clickA.bmp     the click prompt, 2 frames of 123 x 38, 4 bpp with 6 colours
@@ -30,7 +30,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from assetlib import (BLACK, CRIMSON, OUT, SRC as ASSET_SRC, SVG_NS, TITLE, WHITE, XLINK_NS,  # noqa: E402
+from assetlib import (BLACK, CLIENT_H, CLIENT_W, CRIMSON, OUT, SRC as ASSET_SRC, SVG_NS, TITLE, WHITE, XLINK_NS,  # noqa: E402
                       check_fonts, nearest_indices, on_white, pad_palette, render_svg)
 from bmpio import write_bmp  # noqa: E402
 
@@ -110,13 +110,13 @@ def build_kao():
 # ---------------------------------------------------------------- the title
 
 def build_start():
-    rgb = render("start.svg", 632, 453)
+    rgb = render("start.svg", CLIENT_W, CLIENT_H)
     idx = nearest_indices(rgb, START_PALETTE)
     for (x, y) in PROMPT_PLACES:
         patch = idx[y:y + PROMPT_SIZE[1], x:x + PROMPT_SIZE[0]]
         if patch.any():
             raise SystemExit("start.svg: the prompt place at (%d, %d) is not plain title colour" % (x, y))
-    write_bmp(out("start.bmp"), 632, 453, pixels_of(idx, START_PALETTE), 4, START_PALETTE)
+    write_bmp(out("start.bmp"), CLIENT_W, CLIENT_H, pixels_of(idx, START_PALETTE), 4, START_PALETTE)
 
 
 def build_logo(svg, stem, width, height):
@@ -141,7 +141,7 @@ def build_click():
 # ---------------------------------------------------------------- the end pictures
 
 def build_jpeg(svg, name, quality, lines=None):
-    rgb = render(svg, 632, 453, lines)
+    rgb = render(svg, CLIENT_W, CLIENT_H, lines)
     ppm = io.BytesIO()
     Image.fromarray(rgb).save(ppm, "PPM")
     data = bytearray(subprocess.run(

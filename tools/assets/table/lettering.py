@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ET
 
 import numpy as np
 
-from assetlib import OUT, SVG_NS, WINDOW, render_svg, svg_text
+from assetlib import OUT, SVG_NS, WINDOW, form_strips, render_svg, svg_text
 from bmpio import write_bmp
 from strips import TABLE_SRC, check_bg_corners, coverage, hstack, quantize256, save_indexed, svg_doc
 
@@ -147,9 +147,11 @@ def build_buttons(spec, name):
     save_indexed(name + ".bmp", pal, idx, 8, 256)
 
 
-# The strips that carry lettering: frame width, height, palette size (0: 24 bits).
-LETTERED = [("yaku_logo", 351, 28, 0), ("mark", 179, 29, 18), ("num", 42, 30, 18),
-            ("player", 138, 29, 22)]
+# The strips that carry lettering: frame width (the stored description's),
+# height, palette size (0: 24 bits).
+_FRAME_WIDTH = {name: width for name, (_frames, width) in form_strips().items()}
+LETTERED = [(name, _FRAME_WIDTH[name], fh, ncolors)
+            for name, fh, ncolors in (("yaku_logo", 28, 0), ("mark", 29, 18), ("num", 30, 18), ("player", 29, 22))]
 
 
 def build_lettering(spec, prefix):
