@@ -3,8 +3,10 @@
 #
 # Builds the page (dist/web) and the same page with the polling wait
 # (dist/web-spin), sets up the browser test's puppeteer-core, then measures
-# headless Chromium's CPU on the title and during a round for both, and prints
-# the sizes of the page's files (see bench/README.md, "In a browser").
+# headless Chromium's CPU on the title and during a round for both, the same
+# on a phone-sized screen, the time from navigation to the first title frame
+# (with the processor as it is and slowed four times), and prints the sizes of
+# the page's files (see bench/README.md, "In a browser").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -15,5 +17,5 @@ echo "bench: building the page twice (blocking and polling wait); log in $log" >
 built bash scripts/build-web.sh
 built bash scripts/build-web.sh --spin-wait
 built bash tests/web/setup.sh
-echo "bench: measuring (about 3 minutes a run)" >&2
+echo "bench: measuring (about 4 minutes a run)" >&2
 exec node "$here/web_cpu.js" --normal "$root/dist/web" --spin "$root/dist/web-spin" "$@"

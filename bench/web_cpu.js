@@ -4,10 +4,14 @@
 // coins spinning, the opponent blinking) and while a round is played (keep
 // all, showdown, the result, the next deal), for the page with the blocking
 // wait beside the same page built with the polling wait, and for an empty page;
+// the same on a phone-sized screen (844 x 390 CSS pixels, three device pixels
+// to one, touch); the time from the navigation to the first title frame, with
+// the processor as it is and slowed four times (Chromium's CPU throttling);
 // and the sizes of the page's three files, raw and gzip-compressed. Figures
 // only: nothing here passes or fails.
 //
 // usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]
+//        node bench/web_cpu.js --normal DIST --spin none ...   (the phone and start-up figures only)
 // (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)
 'use strict';
 
@@ -54,9 +58,12 @@ function treeCpuSeconds(rootPid) {
   return total;
 }
 
-// One run of one build (or of an empty page when `dist` is null):
-// {title, waiting, playing} as shares of one core.
-async function measure(dist) {
+const PHONE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
+
+// One run of one build (or of an empty page when `dist` is null), on the
+// default window or on the screen `view`: {title, waiting, playing} as shares
+// of one core.
+async function measure(dist, view) {
   const server = await serve(path.resolve(dist || '.'));
   const chromium = await launch();
   const browser = chromium.browser;
@@ -68,6 +75,7 @@ async function measure(dist) {
   };
   try {
     const page = await browser.newPage();
+    if (view) await page.setViewport(view);
     if (!dist) {
       await page.goto('about:blank');
       await sleep(3000);
@@ -107,26 +115,76 @@ async function measure(dist) {
   }
 }
 
+// Milliseconds from the start of the navigation to the first frame of the
+// title on the canvas, in a fresh browser (nothing cached), with the processor
+// slowed `slowdown` times. The page's first present of the title colour is
+// caught as it is made (a wrapper round putImageData), not by polling.
+async function startup(dist, slowdown) {
+  const server = await serve(path.resolve(dist));
+  const chromium = await launch();
+  try {
+    const page = await chromium.browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
+    await page.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        put.apply(this, args);
+        if (window.tamorilFirstTitle === undefined && this.canvas.id === 'game') {
+          const d = this.getImageData(10, 10, 1, 1).data;
+          if (d[0] === 0xF4 && d[1] === 0xA0 && d[2] === 0xBD) window.tamorilFirstTitle = performance.now();
+        }
+      };
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ja`, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.tamorilFirstTitle !== undefined, {timeout: 120000, polling: 50});
+    return await page.evaluate(() => window.tamorilFirstTitle);
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function main() {
   const builds = {normal: options.normal, spin: options.spin, blank: null};
+  const desktop = options.spin !== 'none';
   const results = {};
   for (const which of Object.keys(builds)) results[which] = {title: [], waiting: [], playing: []};
-  for (let r = 0; r < runs; ++r) {
+  for (let r = 0; r < runs && desktop; ++r) {
     for (const which of Object.keys(builds)) {
       const m = await measure(builds[which]);
       for (const k of Object.keys(m)) results[which][k].push(m[k]);
       console.error(`run ${r + 1}/${runs} ${which}: title ${m.title.toFixed(3)}, waiting ${m.waiting.toFixed(3)}, playing ${m.playing.toFixed(3)}`);
     }
   }
+  const phone = {title: [], waiting: []}, start = {1: [], 4: []};
+  for (let r = 0; r < runs; ++r) {
+    const m = await measure(builds.normal, PHONE);
+    phone.title.push(m.title);
+    phone.waiting.push(m.waiting);
+    for (const slowdown of [1, 4]) start[slowdown].push(await startup(builds.normal, slowdown));
+    console.error(`run ${r + 1}/${runs} phone: title ${m.title.toFixed(3)}, waiting ${m.waiting.toFixed(3)}; ` +
+                  `first title frame ${start[1][r].toFixed(0)} ms, slowed 4 times ${start[4][r].toFixed(0)} ms`);
+  }
   const f = (which, k) => median(results[which][k]).toFixed(3);
-  console.log(`Browser (headless Chromium 1400 x 1000, the game at scale 2; whole browser, share of one core over ${secs} s, median of ${runs})`);
-  console.log('| figure | blocking wait | polling wait | empty page | target |');
-  console.log('|---|---|---|---|---|');
-  console.log(`| CPU on the title | ${f('normal', 'title')} | ${f('spin', 'title')} | ${f('blank', 'title')} | at most 0.03 |`);
-  console.log(`| CPU in a round, waiting for the player | ${f('normal', 'waiting')} | ${f('spin', 'waiting')} | | at most 0.08 |`);
-  console.log(`| CPU in a round, played (showdown, next deal) | ${f('normal', 'playing')} | ${f('spin', 'playing')} | | |`);
+  if (desktop) {
+    console.log(`Browser (headless Chromium 1400 x 1000, the game at scale 2; whole browser, share of one core over ${secs} s, median of ${runs})`);
+    console.log('| figure | blocking wait | polling wait | empty page | target |');
+    console.log('|---|---|---|---|---|');
+    console.log(`| CPU on the title | ${f('normal', 'title')} | ${f('spin', 'title')} | ${f('blank', 'title')} | at most 0.03 |`);
+    console.log(`| CPU in a round, waiting for the player | ${f('normal', 'waiting')} | ${f('spin', 'waiting')} | | at most 0.08 |`);
+    console.log(`| CPU in a round, played (showdown, next deal) | ${f('normal', 'playing')} | ${f('spin', 'playing')} | | |`);
+    console.log('');
+  }
+  console.log(`Phone-sized screen (844 x 390 CSS pixels, 3 device pixels each, touch; blocking wait; median of ${runs})`);
+  console.log('| figure | value |');
+  console.log('|---|---|');
+  console.log(`| CPU on the title | ${median(phone.title).toFixed(3)} |`);
+  console.log(`| CPU in a round, waiting for the player | ${median(phone.waiting).toFixed(3)} |`);
+  console.log(`| navigation to the first title frame | ${median(start[1]).toFixed(0)} ms (runs: ${start[1].map((v) => v.toFixed(0)).join(', ')}) |`);
+  console.log(`| the same, CPU slowed 4 times | ${median(start[4]).toFixed(0)} ms (runs: ${start[4].map((v) => v.toFixed(0)).join(', ')}) |`);
   console.log('');
   console.log('| file | bytes | gzip -9 |');
   console.log('|---|---|---|');

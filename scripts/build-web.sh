@@ -3,10 +3,12 @@
 #
 #   bash scripts/build-web.sh [--spin-wait]
 #
-# and leaves the page in dist/web: index.html, tamoril.js and tamoril.wasm,
-# nothing else (the store of pictures and clips is inside tamoril.wasm, the
-# icon inside index.html). Any static web server can serve that folder as it
-# is; scripts/serve-web.sh serves it here.
+# and leaves the page in dist/web: index.html, tamoril.js and tamoril.wasm
+# (the store of pictures and clips is inside tamoril.wasm, the favicon inside
+# index.html), the web app manifest with its icons, and the service worker
+# sw.js that keeps them all for offline play; and the same files in
+# dist/tamoril-<version>-web.zip, index.html at its root. Any static web
+# server can serve that folder as it is; scripts/serve-web.sh serves it here.
 #
 # Installs what it needs first (Debian 12, as root): Debian's emscripten, and
 # SDL2 and libjpeg-turbo built for the browser from Debian's source packages
@@ -55,14 +57,36 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF "${cmake_extra[@]}" >/dev/null
 cmake --build "$build" -j2 --target tamoril
 
+version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist=dist/$variant
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$build/app/tamoril.js" "$build/app/tamoril.wasm" "$dist/"
 icon=$(base64 -w0 assets/generated/tamoril.ico)
 sed "s|@TAMORIL_ICON_BASE64@|$icon|" web/index.html >"$dist/index.html"
+# The web app manifest and its icons (made by tools/assets/icon/build.py).
+cp web/manifest.webmanifest "$dist/"
+mkdir -p "$dist/icons"
+cp assets/generated/icons/tamoril-192.png assets/generated/icons/tamoril-512.png \
+  assets/generated/icons/tamoril-maskable-512.png "$dist/icons/"
+
+# The version and the words on the table (README.md's glossary) in the page.
+python3 tools/web/page.py fill "$version" "$dist"
+
+# Last, once every file the page serves is in $dist: the service worker that
+# keeps them all, each with its digest.
+cache=$(python3 tools/web/page.py worker "$version" "$dist")
+echo "== web: service worker cache $cache"
+
+# The same files in one zip, index.html at its root (the polling build, only
+# for figures, gets none).
+if [ "$variant" = web ]; then
+  zip=dist/tamoril-$version-web.zip
+  python3 scripts/lib/zip.py "$dist" "$zip"
+  echo "== web: $zip, $(stat -c %s "$zip") bytes"
+fi
 
 echo "== web: $dist ready in $((SECONDS - start)) s"
-for f in index.html tamoril.js tamoril.wasm; do
+for f in index.html tamoril.js tamoril.wasm sw.js; do
   printf '   %-13s %9d bytes, %9d gzip-compressed\n' "$f" "$(stat -c %s "$dist/$f")" "$(gzip -9c "$dist/$f" | wc -c)"
 done

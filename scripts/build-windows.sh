@@ -65,22 +65,7 @@ for arch in $archs; do
   sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/$/\r/' packaging/windows/README.txt.in > "$stage/README.txt"
   zip=dist/tamoril-$version-windows-$arch.zip
   # The same files give the same zip: fixed times, fixed order.
-  python3 - "$tree/dist" "$zip" <<'EOF'
-import os, sys, zipfile
-base, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out + ".tmp", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-    for name in ["Tamoril/", "Tamoril/README.txt", "Tamoril/tamoril.exe"]:
-        info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-        if name.endswith("/"):
-            info.external_attr = 0o40755 << 16 | 0x10
-            z.writestr(info, b"")
-        else:
-            info.external_attr = 0o100644 << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            with open(os.path.join(base, name), "rb") as f:
-                z.writestr(info, f.read())
-os.replace(out + ".tmp", out)
-EOF
+  python3 scripts/lib/zip.py "$tree/dist" "$zip"
   echo "$zip: $(stat -c %s "$zip") bytes (tamoril.exe $(stat -c %s "$stage/tamoril.exe") bytes)"
 done
 took "Windows build" $start

@@ -1,6 +1,6 @@
-// What the browser test and the browser figures (bench/web_cpu.js) share: a
+// What the browser tests and the browser figures (bench/web_cpu.js) share: a
 // static file server for dist/web on 127.0.0.1 only, headless Chromium started
-// the way this machine needs it, and a press on a game pixel.
+// the way this machine needs it, and a press (or a tap) on a game pixel.
 'use strict';
 
 const fs = require('fs');
@@ -9,11 +9,13 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8'};
 
 // Serves the files of `dir` (nothing outside it) on 127.0.0.1 at a free port.
+// server.setRoot(other) serves another folder from then on (a new version).
 function serve(dir) {
-  const root = path.resolve(dir);
+  let root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     let name;
     try {
@@ -30,6 +32,7 @@ function serve(dir) {
     res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
     fs.createReadStream(file).pipe(res);
   });
+  server.setRoot = (other) => { root = path.resolve(other); };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -58,12 +61,58 @@ async function launch(options = {}) {
 
 // A press at the middle of game pixel (x, y) of the page's picture, in page
 // coordinates (fractional where the scale asks for it).
-async function clickGame(page, x, y, width = 632, height = 453) {
+async function gamePoint(page, x, y, width, height) {
   const box = await page.evaluate(() => {
     const r = document.getElementById('game').getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
   });
-  await page.mouse.click(box.left + (x + 0.5) * box.width / width, box.top + (y + 0.5) * box.height / height);
+  return {x: box.left + (x + 0.5) * box.width / width, y: box.top + (y + 0.5) * box.height / height};
+}
+async function clickGame(page, x, y, width = 632, height = 453) {
+  const p = await gamePoint(page, x, y, width, height);
+  await page.mouse.click(p.x, p.y);
+}
+// The same with a finger (the page must have touch emulation).
+async function tapGame(page, x, y, width = 632, height = 453) {
+  const p = await gamePoint(page, x, y, width, height);
+  await page.touchscreen.tap(p.x, p.y);
 }
 
-module.exports = {serve, launch, clickGame};
+// A browser test's command line: `--name value` for each name of `defaults`
+// (paths made absolute). Exits 2 with the usage on anything else.
+function parseOptions(script, defaults) {
+  const options = {...defaults};
+  const usage = `usage: node ${script} ${Object.keys(defaults).map((k) => `[--${k} ${k === 'chromium' ? 'PATH' : 'DIR'}]`).join(' ')}`;
+  for (let i = 2; i < process.argv.length; i += 2) {
+    const name = process.argv[i].replace(/^--/, '');
+    if (!(name in defaults) || i + 1 >= process.argv.length) {
+      console.error(usage);
+      process.exit(2);
+    }
+    options[name] = path.resolve(process.argv[i + 1]);
+  }
+  return options;
+}
+
+// Steps of a browser test: say(text) prints the step and remembers it; run(main,
+// passLine) prints PASS, or FAIL at the step with the reason and exits 1.
+function steps() {
+  let step = '';
+  return {
+    say: (text) => { step = text; console.log(`== ${text}`); },
+    run: (main, passLine) => main().then(() => console.log(`PASS: ${passLine}`), (e) => {
+      console.error(`FAIL at "${step}": ${e.message}`);
+      process.exit(1);
+    }),
+  };
+}
+
+// A screenshot of `page` as `name` in the folder `shots` (when one is given),
+// for a failure; never fails itself.
+async function shotOnFailure(page, shots, name) {
+  if (!page || !shots) return;
+  fs.mkdirSync(shots, {recursive: true});
+  await page.screenshot({path: path.join(shots, name)}).catch(() => {});
+}
+
+module.exports = {serve, launch, clickGame, tapGame, parseOptions, steps, shotOnFailure};

@@ -12,6 +12,17 @@ mergeInto(LibraryManager.library, {
     wake: null,      // resumes the wait that sleeps, if one does
     gesture: false,  // the page has had a press: sound may start
     muted: false,
+    audioWanted: false,  // the game wants SDL's audio context running
+    // The audio context runs while the game wants it and the page is shown:
+    // nothing sounds from a hidden page (another tab, a phone's home screen).
+    applyAudio: function() {
+      var sdl = Module['SDL2'];
+      var ctx = sdl && sdl.audioContext;
+      if (!ctx) return;
+      var on = TW.audioWanted && !document.hidden;
+      if (on && ctx.state === 'suspended') ctx.resume();
+      else if (!on && ctx.state === 'running') ctx.suspend();
+    },
     // Pushes an event and wakes a sleeping wait.
     push: function(event) {
       TW.queue.push(event);
@@ -55,6 +66,7 @@ mergeInto(LibraryManager.library, {
     // The browser may drop a canvas's pixels (to save memory, in a background
     // tab); when it gives them back blank, the game repaints.
     canvas.addEventListener('contextrestored', function() { TW.push([1, 0, 0, 0]); });
+    document.addEventListener('visibilitychange', TW.applyAudio);
   },
 
   tamoril_web_set_title: function(title) {
@@ -123,17 +135,19 @@ mergeInto(LibraryManager.library, {
 
   // Runs or suspends SDL's audio context: a running one keeps the browser's
   // audio service and SDL's sample callback busy even in silence.
+  // While the page is hidden it stays suspended, and runs again when the page
+  // is shown if the game still wants it.
+  tamoril_web_audio_running__deps: ['$TW'],
   tamoril_web_audio_running: function(on) {
-    var sdl = Module['SDL2'];
-    var ctx = sdl && sdl.audioContext;
-    if (!ctx) return;
-    if (on && ctx.state === 'suspended') ctx.resume();
-    else if (!on && ctx.state === 'running') ctx.suspend();
+    TW.audioWanted = !!on;
+    TW.applyAudio();
   },
 
+  // A clip started while the page is hidden is not played at all (rather
+  // than heard late, when the page comes back).
   tamoril_web_sound_allowed__deps: ['$TW'],
   tamoril_web_sound_allowed: function() {
-    return TW.gesture && !TW.muted ? 1 : 0;
+    return TW.gesture && !TW.muted && !document.hidden ? 1 : 0;
   },
 
   // The page's mute switch: Module.tamorilSetMuted(true or false).

@@ -14,7 +14,10 @@ Two drawings, each chosen by size:
           stay visible when a line is one pixel wide.
 
 Outputs (assets/generated/icons): tamoril.svg, tamoril-N.png for N in SIZES;
-and docs/icon-sheet.png, every size on a light and a dark panel, the small
+for the browser's web app manifest tamoril-192.png and tamoril-512.png (the
+full drawing) and tamoril-maskable-512.png (the full drawing inside the middle
+of a square of the table's colour, where a launcher's mask of any shape
+leaves it whole); and docs/icon-sheet.png, every size on a light and a dark panel, the small
 ones also magnified so their pixels can be judged.
 
 Run from the repository root with Debian's python (tools/assets/install_deps.sh
@@ -41,6 +44,11 @@ SHEET = os.path.join(ROOT, "docs", "icon-sheet.png")
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 SIMPLE_UP_TO = 32  # sizes up to this one get the simple drawing
+WEB_SIZES = (192, 512)  # the web app manifest's icons (not installed on the desktop)
+MASKABLE = 512
+# A maskable icon may be cut to any shape that holds the circle of 40 % of its
+# size round its middle; the drawing fills the square inside that circle.
+MASKABLE_DRAWING = 0.56
 
 # Colours of the game's own pictures.
 OUTLINE = "#5a1838"      # the dog's outline (kao.svg)
@@ -173,6 +181,18 @@ def check_icon(img, size):
         raise SystemExit("icon/build.py: the %d px icon is not drawn at its middle" % size)
 
 
+def maskable(scalable, size):
+    """The full drawing in the middle of an opaque square of the table's colour."""
+    inner = int(round(size * MASKABLE_DRAWING))
+    drawing = render(scalable, inner)
+    ground = Image.new("RGBA", (size, size), WINDOW + (255,))
+    ground.alpha_composite(drawing, ((size - inner) // 2, (size - inner) // 2))
+    a = np.asarray(ground)[:, :, 3]
+    if a.min() != 255:
+        raise SystemExit("icon/build.py: the maskable icon is not opaque everywhere")
+    return ground.convert("RGB")
+
+
 def contact_sheet(images):
     """For a light and a dark panel each: every size at 1:1 side by side, and
     below them the sizes up to 48 px magnified four times in whole-pixel blocks,
@@ -212,6 +232,11 @@ def main():
         write_if_changed(os.path.join(OUT, "tamoril-%d.png" % size), png_bytes(img))
         images.append((size, img))
     write_if_changed(SHEET, png_bytes(contact_sheet(images)))
+    for size in WEB_SIZES:
+        img = render(scalable, size)
+        check_icon(img, size)
+        write_if_changed(os.path.join(OUT, "tamoril-%d.png" % size), png_bytes(img))
+    write_if_changed(os.path.join(OUT, "tamoril-maskable-%d.png" % MASKABLE), png_bytes(maskable(scalable, MASKABLE)))
 
 
 if __name__ == "__main__":

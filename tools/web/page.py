@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""Finishes the browser page in a folder that already holds every file it serves.
+
+    python3 tools/web/page.py fill VERSION DIST     (index.html)
+    python3 tools/web/page.py worker VERSION DIST   (sw.js; last, after every other file)
+
+- DIST/index.html: writes in the version and the words on the table of both
+  editions, taken from README.md's glossary ("Words on the table"): the
+  Japanese edition's rows as they are; for the English edition the same rows
+  with each Japanese word replaced by the English edition's own (from the
+  lettering sources of the English pictures, assets/src/table/lettering*.json
+  and assets/src/portraits/lines.en.json). A Japanese word of the glossary
+  that the English edition does not replace stops the build, so the two
+  cannot drift apart unnoticed.
+- DIST/sw.js: the service worker (web/sw.js) with the cache name
+  tamoril-VERSION-<digest of the whole set> and every file of DIST but sw.js
+  itself, each with its SHA-256.
+
+Files are read and written as UTF-8; a second run on fresh copies gives the
+same bytes.
+"""
+import hashlib
+import json
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+JAPANESE = re.compile(r"[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]")
+
+
+def fail(message):
+    sys.exit("page.py: " + message)
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def glossary_rows(readme):
+    """The rows of the table under '### Words on the table': [table, says, meaning]."""
+    section = re.search(r"^### Words on the table\n(.*?)(?=^##)", readme, re.S | re.M)
+    if not section:
+        fail("README.md has no section '### Words on the table'")
+    rows = []
+    for line in section.group(1).splitlines():
+        if not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 3:
+            fail("README.md's glossary row has %d cells, not 3: %s" % (len(cells), line))
+        if cells[0] == "on the table" or set(cells[0]) <= set("-: "):
+            continue
+        rows.append(cells)
+    if not rows:
+        fail("README.md's glossary has no rows")
+    return rows
+
+
+def frame_text(frame):
+    if isinstance(frame, str):
+        return frame
+    if isinstance(frame, list):
+        return " ".join(run["text"] for run in frame)
+    if "lines" in frame:
+        return "".join(frame["lines"])
+    return frame["text"]
+
+
+def english_words():
+    """Each Japanese word drawn in the pictures, mapped to the English edition's."""
+    words = {}
+    ja = json.loads(read("assets/src/table/lettering.json"))
+    en = json.loads(read("assets/src/table/lettering.en.json"))
+    for strip, spec in en.items():
+        if strip.startswith("_"):
+            continue
+        jframes, eframes = ja[strip]["frames"], spec["frames"]
+        if len(jframes) != len(eframes):
+            fail("the %s strip has %d Japanese and %d English frames" % (strip, len(jframes), len(eframes)))
+        for j, e in zip(jframes, eframes):
+            words[frame_text(j)] = frame_text(e)
+    # The end pictures: the texts of each class, and the captions read in order as one line.
+    lines = json.loads(read("assets/src/portraits/lines.en.json"))
+    for drawing, classes in lines.items():
+        if drawing.startswith("_"):
+            continue
+        tree = ET.parse(os.path.join(ROOT, "assets", "src", "portraits", drawing))
+        first = {}
+        for node in tree.iter():
+            cls = node.get("class")
+            if cls in classes and cls not in first and (node.text or "").strip():
+                first[cls] = node.text.strip()
+        captions = sorted(c for c in first if c.startswith("caption"))
+        for cls in first:
+            words[first[cls]] = classes[cls]["text"]
+        words["".join(first[c] for c in captions)] = " ".join(classes[c]["text"] for c in captions)
+    return words
+
+
+def english(text, words, strict):
+    """`text` with its Japanese words in English; in `strict` mode a Japanese word
+    left over is an error, otherwise notes in brackets that keep one are dropped."""
+    for ja in sorted(words, key=len, reverse=True):
+        text = text.replace(ja, words[ja])
+    if JAPANESE.search(text):
+        if strict:
+            fail("the English edition has no word for '%s' (README.md's glossary)" % text)
+        text = re.sub(r"\s*\([^)]*\)", lambda m: "" if JAPANESE.search(m.group(0)) else m.group(0), text)
+        if JAPANESE.search(text):
+            fail("a meaning in README.md's glossary keeps Japanese in English: '%s'" % text)
+    return text
+
+
+def glossary():
+    rows = glossary_rows(read("README.md"))
+    words = english_words()
+    ja = [{"table": t, "says": s, "meaning": m} for t, s, m in rows]
+    en = [{"table": english(t, words, True), "meaning": english(m, words, False)} for t, s, m in rows]
+    return {"ja": ja, "en": en}
+
+
+def fill_page(dist, version):
+    path = os.path.join(dist, "index.html")
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    # Inside a <script> element: no "</" may close it early.
+    data = json.dumps(glossary(), ensure_ascii=False, separators=(",", ":")).replace("</", "<\\/")
+    for key, value in (("@TAMORIL_GLOSSARY@", data), ("@TAMORIL_VERSION@", version)):
+        if key not in page:
+            fail("%s has no %s" % (path, key))
+        page = page.replace(key, value)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+def write_worker(dist, version):
+    files = []
+    for base, dirs, names in os.walk(dist):
+        dirs.sort()
+        for name in sorted(names):
+            rel = os.path.relpath(os.path.join(base, name), dist).replace(os.sep, "/")
+            if rel == "sw.js":
+                continue
+            with open(os.path.join(base, name), "rb") as f:
+                files.append({"name": rel, "sha256": hashlib.sha256(f.read()).hexdigest()})
+    files.sort(key=lambda f: f["name"])
+    whole = hashlib.sha256("".join(f["name"] + " " + f["sha256"] + "\n" for f in files).encode()).hexdigest()
+    worker = read("web/sw.js")
+    cache = "tamoril-%s-%s" % (version, whole[:12])
+    listing = "[\n" + "".join("  %s,\n" % json.dumps(f) for f in files) + "]"
+    for key, value in (("'@TAMORIL_CACHE@'", json.dumps(cache)), ("@TAMORIL_FILES@", listing)):
+        if key not in worker:
+            fail("web/sw.js has no %s" % key)
+        worker = worker.replace(key, value)
+    with open(os.path.join(dist, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+    return cache
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("fill", "worker"):
+        sys.exit("usage: page.py fill|worker VERSION DIST")
+    step, version, dist = sys.argv[1:]
+    if not re.fullmatch(r"[0-9A-Za-z.+-]+", version):
+        fail("'%s' is not a version" % version)
+    if step == "fill":
+        fill_page(dist, version)
+    else:
+        print(write_worker(dist, version))
+
+
+if __name__ == "__main__":
+    main()
