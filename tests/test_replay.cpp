@@ -473,6 +473,24 @@ TEST(ReplayTrace, AFailedWriteEndsTheRunWithOneLineAndStatus1) {
   EXPECT_EQ(err.str(), "tamoril-replay: cannot write the trace to standard output\n");
 }
 
+// A shot that cannot be written is a failure as the trace's is: one line,
+// status 1, and the trace (to standard output here) records no such shot.
+TEST(ReplayShot, AShotThatCannotBeWrittenEndsTheRunWithOneLineAndStatus1) {
+  const std::string folder = TempPath("folder");
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> places = {"/nonexistent/d/x.png", folder, std::string(5000, 'x') + ".png"};
+  if (std::ifstream("/dev/full")) places.push_back("/dev/full");
+  for (const std::string& place : places) {
+    SCOPED_TRACE(place.substr(0, 40));
+    const Outcome o = ReplayScript("at 100 shot " + place + "\nat 200 close\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("tamoril-replay: cannot write ", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_TRUE(Only(Parse(o.out), "shot").empty()) << o.out;
+    EXPECT_TRUE(Only(Parse(o.out), "end").empty()) << "the run went on";
+  }
+}
+
 // The clock itself, where the game cannot reach the case on its own.
 TEST(ReplayTime, SleepingJumpsToTheNextTimedActionWakesForIdleOnesAndEndsWithNone) {
   using plat::HeadlessBackend;

@@ -47,8 +47,8 @@ const char kHelp[] =
     "Limits: MS from 0 to 4294967295, N from 1 to 4294967295, X and Y within\n"
     "-2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
     "Trace events: idle, click, play, random, paint, show, shot, end.\n"
-    "Exit status: 0 after a replay, 1 when the trace cannot be written, 2 for a bad\n"
-    "argument or script (nothing is run).\n";
+    "Exit status: 0 after a replay, 1 when the trace or a shot cannot be written, 2\n"
+    "for a bad argument or script (nothing is run).\n";
 
 // ---------------------------------------------------------------- reading
 
@@ -225,6 +225,11 @@ class TracingBackend : public plat::HeadlessBackend {
 // The trace could not be written: the run ends with one line and status 1.
 struct TraceWriteError {
   int error = 0;  // errno of the failed write, 0 when unknown
+};
+
+// A shot could not be written: the same, and the trace records no such shot.
+struct ShotWriteError {
+  std::string why;
 };
 
 class Trace {
@@ -476,7 +481,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
           if (exposed && form->HasInvalid()) form->PaintInvalid();
           std::string why;
           if (!WritePng(file, form->Framebuffer().data(), form->ClientWidth(), form->ClientHeight(), why))
-            err << "tamoril-replay: " << why << "\n";
+            throw ShotWriteError{why};
           trace.Event("shot", ",\"file\":" + JsonString(file));
         };
         break;
@@ -538,6 +543,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Run(*options, script, trace, make, err);
   } catch (const TraceWriteError& e) {
     return write_failed(e.error);
+  } catch (const ShotWriteError& e) {
+    trace.flush();
+    err << "tamoril-replay: " << e.why << "\n";
+    return 1;
   } catch (const std::exception& e) {
     trace.flush();
     err << "tamoril-replay: " << e.what() << "\n";

@@ -85,7 +85,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
          std::ostream& err);
 
 // The whole tool: arguments, script, replay. Returns the exit status: 0 after a
-// replay, 1 when the trace cannot be written (after one line on `err`), 2
+// replay, 1 when the trace or a shot cannot be written (after one line on `err`), 2
 // (nothing run) on a bad argument, an unreadable or too long script or a
 // malformed line. `out` is where the trace goes without --trace.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
