@@ -106,7 +106,10 @@ const Ev* FindIdle(const std::vector<Ev>& evs, int n) {
 
 std::string DeckList(const std::vector<std::int32_t>& d) {
   std::string s;
-  for (auto c : d) s += (s.empty() ? "" : ",") + std::to_string(c);
+  for (auto c : d) {
+    if (!s.empty()) s += ',';
+    s += std::to_string(c);
+  }
   return s;
 }
 
