@@ -194,8 +194,12 @@ TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
       {"when 10 close\n", 1, "not 'when'"},
       {"at 99999999999999999999999 close\n", 1, "not a whole number"},
       // Numbers that do not fit their field are refused, not clamped.
-      {"at 4294967296 close\n", 1, "the time MS '4294967296' is not a whole number from 0 to 4294967295"},
-      {"at 18446744073709551615 click 1 1\n", 1, "is not a whole number from 0 to 4294967295"},
+      // Times beyond a day of virtual time: the replay would run for minutes and
+      // write gigabytes of trace.
+      {"at 86400001 close\n", 1, "the time MS '86400001' is not a whole number from 0 to 86400000"},
+      {"at 2147483648 click 1 1\n", 1, "is not a whole number from 0 to 86400000"},
+      {"at 4294967296 close\n", 1, "is not a whole number from 0 to 86400000"},
+      {"at 18446744073709551615 click 1 1\n", 1, "is not a whole number from 0 to 86400000"},
       {"idle 4294967296 click 1 1\n", 1, "the idle call number N '4294967296' is not a whole number from 1 to 4294967295"},
       {"at 10 click 2147483648 1\n", 1, "click X '2147483648' is not a whole number that fits 32 bits"},
       {"at 10 click 1 -2147483649\n", 1, "click Y '-2147483649'"},
@@ -207,6 +211,11 @@ TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.script << o.err;
     EXPECT_EQ(o.out, "") << "nothing ran for " << c.script;
   }
+  // The last moment of the day is still a time.
+  std::istringstream last("at 86400000 close\n");
+  std::vector<replay::ScriptError> last_errors;
+  EXPECT_EQ(replay::ParseScript(last, last_errors).size(), 1u);
+  EXPECT_TRUE(last_errors.empty());
   // Every bad line is reported, not only the first.
   const Outcome o = ReplayScript("at 1 click 2 3\nat x close\nidle 2 close\nidle 1 jump\n");
   EXPECT_EQ(o.status, 2);
@@ -323,6 +332,7 @@ TEST(ReplayArguments, BadArgumentsStopBeforeAnythingRuns) {
       // A limit that does not fit (plus one wrapped it to 0: a run without end).
       {"--max-ms", "18446744073709551615"},
       {"--max-ms", "4294967296"},
+      {"--max-ms", "86400001"},
       {"--speed", "2"},
       {"--lang", "fr"},
       {"--lang", "EN"},

@@ -38,24 +38,25 @@ const char kHelp[] =
     "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
     "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
     "                     (the first replaces the one when the window is created)\n"
-    "  --max-ms MS        stop once the counter passes MS, at most 4294967295 (default:\n"
+    "  --max-ms MS        stop once the counter passes MS, at most 86400000 (default:\n"
     "                     10000 ms after the last scripted action has happened, and\n"
     "                     never later than 24 hours after the latest 'at' moment)\n"
     "  --lang ja|en       the language of the pictures' words (default ja, whatever\n"
     "                     the system's language; the game plays the same in both)\n"
     "\n"
-    "Limits: MS from 0 to 4294967295, N from 1 to 4294967295, X and Y within\n"
-    "-2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
+    "Limits: MS from 0 to 86400000 (24 hours), N from 1 to 4294967295, X and Y\n"
+    "within -2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
     "Trace events: idle, click, play, random, paint, show, shot, end.\n"
     "Exit status: 0 after a replay, 1 when the trace or a shot cannot be written, 2\n"
     "for a bad argument or script (nothing is run).\n";
 
 // ---------------------------------------------------------------- reading
 
-// The script's numbers: times and idle call numbers fit the 32-bit millisecond
-// counter and the 32-bit idle call count; a moment further away could never
-// come in a replay that ends.
-constexpr std::uint64_t kMaxMs = 0xFFFFFFFFu;
+// The script's numbers: times (and --max-ms) lie within a day of virtual time,
+// the same day that bounds a run while an action is still to come; a longer
+// run only writes a trace of gigabytes. Idle call numbers fit the 32-bit idle
+// call count (the day bounds them too).
+constexpr std::uint64_t kMaxMs = 24ull * 60 * 60 * 1000;
 constexpr std::uint64_t kMaxIdleCall = 0xFFFFFFFFu;
 // A script longer than this is refused before anything runs.
 constexpr std::size_t kMaxScriptBytes = 1u << 20;

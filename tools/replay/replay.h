@@ -6,7 +6,7 @@
 //   tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]
 //                  [--lang ja|en]
 //
-// Limits: MS and N fit 32 bits, X and Y a signed int; a script has at most
+// Limits: MS within 24 hours, N fits 32 bits, X and Y a signed int; a script has at most
 // 1 MB and 100,000 lines. Errors quote at most 80 characters of the script.
 //
 // Script: one action a line, `#` starts a comment.
