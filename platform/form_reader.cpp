@@ -144,15 +144,18 @@ bool TApplicationEvents::ReadProperty(const std::string& name, const StoreValue&
 
 namespace {
 
-void ApplyProperties(TComponent& c, const StoreObject& o, const std::string& path) {
+// `child`: the record's place among the window's children (-1: the window).
+void ApplyProperties(TComponent& c, const StoreObject& o, const std::string& path, int child) {
+  int index = 0;
   for (const auto& [prop, value] : o.properties) {
     bool known = false;
     try {
       known = c.ReadProperty(prop, value);
     } catch (const std::exception& e) {
-      throw StoreError(path + ": property " + prop + ": " + e.what());
+      throw FormStoreError(path + ": property " + prop + ": " + e.what(), child, index);
     }
-    if (!known) throw StoreError(path + ": property " + prop + " is unknown to class " + c.ClassName());
+    if (!known) throw FormStoreError(path + ": property " + prop + " is unknown to class " + c.ClassName(), child, index);
+    ++index;
   }
 }
 
@@ -162,25 +165,30 @@ void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
   // The whole store is parsed and checked before anything is built from it.
   const StoreObject root = ParseStore(data, size);
   if (root.class_name != form.ClassName())
-    throw StoreError(root.name + ": the store describes a " + root.class_name + ", not a " + form.ClassName());
+    throw FormStoreError(root.name + ": the store describes a " + root.class_name + ", not a " + form.ClassName(), -1,
+                         -1);
   form.Name = root.name;
-  ApplyProperties(form, root, root.name);
+  ApplyProperties(form, root, root.name, -1);
+  int index = 0;
   for (const StoreObject& child : root.children) {
     const std::string path = root.name + "." + child.name;
-    if (!child.children.empty()) throw StoreError(path + ": a " + child.class_name + " cannot own components");
+    if (!child.children.empty())
+      throw FormStoreError(path + ": a " + child.class_name + " cannot own components", index, -1);
     TComponent* c = nullptr;
     try {
       c = form.CreateChild(child.class_name, child.name);
     } catch (const std::exception& e) {
-      throw StoreError(path + ": " + e.what());
+      throw FormStoreError(path + ": " + e.what(), index, -1);
     }
-    ApplyProperties(*c, child, path);
+    ApplyProperties(*c, child, path, index);
+    ++index;
   }
   // The game reaches its components through the published fields without
   // looking: every one of them must have been made.
   for (const std::string& name : form.PublishedNames())
     if (!form.FindComponent(name))
-      throw StoreError(root.name + "." + name + ": missing; the " + form.ClassName() + " needs this component");
+      throw FormStoreError(root.name + "." + name + ": missing; the " + form.ClassName() + " needs this component",
+                           -1, -1);
 }
 
 namespace {
@@ -195,22 +203,30 @@ std::string FramesText(const PictureFrames& e) {
 void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size) {
   const StoreObject root = ParseStore(data, size);
   if (root.class_name != form.ClassName())
-    throw StoreError(root.name + ": the pictures are for a " + root.class_name + ", not a " + form.ClassName());
+    throw FormStoreError(root.name + ": the pictures are for a " + root.class_name + ", not a " + form.ClassName(), -1,
+                         -1);
   if (!root.properties.empty())
-    throw StoreError(root.name + ": property " + root.properties.front().first +
-                     ": the pictures' store changes components only, not the window");
+    throw FormStoreError(root.name + ": property " + root.properties.front().first +
+                             ": the pictures' store changes components only, not the window",
+                         -1, 0);
+  int index = 0;
   for (const StoreObject& child : root.children) {
     const std::string path = root.name + "." + child.name;
     TComponent* c = form.FindComponent(child.name);
-    if (!c) throw StoreError(path + ": no such component to take the picture");
+    if (!c) throw FormStoreError(path + ": no such component to take the picture", index, -1);
     if (child.class_name != c->ClassName())
-      throw StoreError(path + ": the picture is for a " + child.class_name + ", the component is a " + c->ClassName());
-    if (!child.children.empty()) throw StoreError(path + ": a " + child.class_name + " cannot own components");
+      throw FormStoreError(path + ": the picture is for a " + child.class_name + ", the component is a " +
+                               c->ClassName(),
+                           index, -1);
+    if (!child.children.empty())
+      throw FormStoreError(path + ": a " + child.class_name + " cannot own components", index, -1);
     const PictureFrames before = c->ShownFrames();
-    ApplyProperties(*c, child, path);
+    ApplyProperties(*c, child, path, index);
     const PictureFrames after = c->ShownFrames();
     if (after != before)
-      throw StoreError(path + ": the replacement shows " + FramesText(after) + " instead of " + FramesText(before));
+      throw FormStoreError(path + ": the replacement shows " + FramesText(after) + " instead of " + FramesText(before),
+                           index, -1);
+    ++index;
   }
 }
 

@@ -64,6 +64,16 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the form reader refuses, and where in the store: the child record
+// (-1: the window's own record) and the property within it (-1: the record as
+// a whole), so that a tool can point at the line of a description.
+class FormStoreError : public StoreError {
+ public:
+  FormStoreError(const std::string& what, int child_index, int property_index)
+      : StoreError(what), child(child_index), property(property_index) {}
+  int child = -1, property = -1;
+};
+
 // A parsed object record, for tools and tests (the form reader applies records
 // as it parses them).
 struct StoreObject {

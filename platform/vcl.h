@@ -307,7 +307,8 @@ class TApplication {
 };
 
 // The form reader: applies a stored description to a new form. Throws
-// StoreError naming the object and property on anything it cannot read.
+// StoreError naming the object and property on anything it cannot read (a
+// FormStoreError once the store has parsed: what the form refuses).
 void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size);
 // Applies a store of replacement pictures to a form already read: a record for
 // the same form class whose children name existing components of the same class

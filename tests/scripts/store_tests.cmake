@@ -80,3 +80,42 @@ add_test(NAME mkstore.OtherBmpLayoutRefused
          COMMAND mkstore ${tests_dir}/data/mkstore_other_layout.txt ${CMAKE_CURRENT_BINARY_DIR}/other_layout.store)
 set_tests_properties(mkstore.OtherBmpLayoutRefused PROPERTIES
                      PASS_REGULAR_EXPRESSION "mkstore_other_layout.txt:5: mkstore_32bit.bmp: BMP layout not supported")
+
+# mkstore refuses, with the file and line, whatever the game's reader would
+# refuse (it reads what it wrote back through the same reader and window class,
+# and decodes the pictures), and reads only regular files of at most 16 MB.
+# Each case changes one thing in a good description.
+# name | description | what is replaced | by what | line | message
+foreach(case
+    "empty_picture|mini|\"tiny.jpg\"|\"@WORK@/empty\"|29|property Picture\\.Data: block too short"
+    "wav_picture|mini|\"tiny.jpg\"|\"@HERE@/mini.wav\"|29|property Picture\\.Data: "
+    "long_class|mini|TJPEGImage|TJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImageTJPEGImage|29|picture class name longer than 255 bytes"
+    "unknown_property|mini|ShowHint = False|Bogus = 5|30|property Bogus is unknown to class TImage"
+    "wrong_kind|mini|Caption = 'Mini'|Caption = True|8|property Caption: "
+    "wav_icon|mini|\"mini.ico\"|\"@HERE@/mini.wav\"|16|property Icon\\.Data: "
+    "device|mini|\"mini.wav\"|\"/dev/zero\"|48|/dev/zero is not a regular file"
+    "folder|mini|\"mini.wav\"|\"@HERE@\"|48|data is not a regular file"
+    "large|mini|\"mini.wav\"|\"@WORK@/large\"|48|large is larger than 16777216 bytes"
+    "no_shift_jis|mini|Caption = 'Mini'|Caption = '@ESC@c@BEL@x😀'|8|'\\\\x1bc\\\\x07x😀' has no Shift-JIS form"
+    "game_handler|game|OnCreate = FormCreate|OnCreate = FormCreated|33|no event handler FormCreated in TForm1")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 description)
+  list(GET case 2 find)
+  list(GET case 3 replace)
+  list(GET case 4 line)
+  list(GET case 5 message)
+  if(description STREQUAL "game")
+    set(description ${PROJECT_SOURCE_DIR}/assets/Form1.txt)
+  else()
+    set(description ${tests_dir}/data/mini_form.txt)
+  endif()
+  add_test(NAME mkstore.Refuses.${name}
+           COMMAND ${CMAKE_COMMAND} -DMKSTORE=$<TARGET_FILE:mkstore> -DDESCRIPTION=${description}
+                   -DFIND=${find} -DREPLACE=${replace} -DNAME=mkstore_${name}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/mkstore_refuses
+                   -P ${CMAKE_CURRENT_LIST_DIR}/../support/mkstore_refuses_edit.cmake)
+  set_tests_properties(mkstore.Refuses.${name} PROPERTIES
+                       PASS_REGULAR_EXPRESSION "mkstore_${name}\\.txt:${line}: .*${message}"
+                       FAIL_REGULAR_EXPRESSION "mkstore accepted|left .* behind|is not in" TIMEOUT 60)
+endforeach()

@@ -26,8 +26,15 @@
 //     end
 //   end
 //
-// File paths are relative to the description's folder. Properties are stored
-// in the order written. The build knows the files a description names from its
+// File paths are relative to the description's folder; each must be a regular
+// file of at most 16 MB. Properties are stored in the order written.
+//
+// The store is read back as the game reads it before it is written: through
+// the form reader and the window class the store names (the game's TForm1;
+// for any other class, a window that has every component the description
+// names and takes any handler name), with every picture decoded. Whatever the
+// game would refuse is refused here, with the file and line of the
+// description. The build knows the files a description names from its
 // own reading of it (assets/CMakeLists.txt), which also stops the configure
 // step when one is missing.
 //
@@ -50,10 +57,15 @@
 #include <string>
 #include <vector>
 
+#include "game/Unit1.h"
+#include "media/Media.h"
 #include "platform/graphics.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/jpeg.h"
+#include "platform/printable.h"
 #include "platform/shift_jis.h"
 #include "platform/store.h"
+#include "platform/vcl.h"
 
 namespace fs = std::filesystem;
 using plat::Bytes;
@@ -66,15 +78,36 @@ struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string ToShiftJis(const std::string& s) {
-  std::optional<std::string> text = plat::ConvertShiftJis(s, plat::ShiftJis::kFromUtf8);
-  if (!text) throw Error("'" + s + "' has no Shift-JIS form");
-  return *text;
+// A description and the files it names are regular files of at most this size
+// (a device such as /dev/zero, a pipe or a folder is refused before reading).
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+// The whole of the file, or Error saying why not (without the description's place).
+std::string ReadWhole(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  if (ec || !fs::exists(st)) throw Error("cannot read " + p.string());
+  if (!fs::is_regular_file(st)) throw Error(p.string() + " is not a regular file");
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw Error("cannot read " + p.string());
+  std::string all(kMaxFileBytes + 1, '\0');
+  in.read(all.data(), std::streamsize(all.size()));
+  if (in.bad()) throw Error("cannot read " + p.string());
+  all.resize(std::size_t(in.gcount()));
+  if (all.size() > kMaxFileBytes) throw Error(p.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  return all;
 }
 
 void PutU32(Bytes& b, std::size_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
 }
+
+// Where a record and its properties are written in the description.
+struct Lines {
+  int line = 0;
+  std::vector<int> properties;
+  std::vector<Lines> children;
+};
 
 class Parser {
  public:
@@ -83,17 +116,22 @@ class Parser {
 
   StoreObject Parse() {
     Skip();
-    StoreObject root = Object();
+    StoreObject root = Object(lines_);
     Skip();
     if (i_ != t_.size()) Fail("text after the last 'end'");
     return root;
   }
+  const Lines& lines() const { return lines_; }
+  const std::string& file() const { return file_; }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
+  int LineAt(std::size_t at) const {
     int line = 1;
-    for (std::size_t k = 0; k < i_ && k < t_.size(); ++k) line += t_[k] == '\n';
-    throw Error(file_ + ":" + std::to_string(line) + ": " + what);
+    for (std::size_t k = 0; k < at && k < t_.size(); ++k) line += t_[k] == '\n';
+    return line;
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw Error(file_ + ":" + std::to_string(LineAt(i_)) + ": " + what);
   }
   void Skip() {
     while (i_ < t_.size()) {
@@ -144,8 +182,10 @@ class Parser {
   // nesting is a mistake, refused before it can exhaust the stack.
   static constexpr int kMaxNesting = 16;
 
-  StoreObject Object(int depth = 1) {
+  StoreObject Object(Lines& lines, int depth = 1) {
     if (depth > kMaxNesting) Fail("objects nested more than " + std::to_string(kMaxNesting) + " deep");
+    Skip();
+    lines.line = LineAt(i_);
     if (Word("'object'") != "object") Fail("expected 'object'");
     StoreObject o;
     o.name = Word("an object name");
@@ -158,9 +198,11 @@ class Parser {
       if (w == "end") break;
       if (w == "object") {
         i_ = at;
-        o.children.push_back(Object(depth + 1));
+        lines.children.emplace_back();
+        o.children.push_back(Object(lines.children.back(), depth + 1));
         continue;
       }
+      lines.properties.push_back(LineAt(at));
       Expect('=');
       o.properties.emplace_back(w, Value());
     }
@@ -168,10 +210,12 @@ class Parser {
   }
 
   Bytes ReadFile(const std::string& rel) {
-    const fs::path p = base_ / rel;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) Fail("cannot read " + p.string());
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+      const std::string all = ReadWhole(base_ / rel);
+      return Bytes(all.begin(), all.end());
+    } catch (const Error& e) {
+      Fail(e.what());
+    }
   }
 
   StoreValue Value() {
@@ -179,9 +223,11 @@ class Parser {
     if (i_ >= t_.size()) Fail("expected a value");
     const char c = t_[i_];
     if (c == '\'') {
-      const std::string s = ToShiftJis(Quoted('\''));
-      if (s.size() > 255) Fail("text longer than 255 bytes");
-      return StoreValue(s);
+      const std::string text = Quoted('\'');
+      const std::optional<std::string> s = plat::ConvertShiftJis(text, plat::ShiftJis::kFromUtf8);
+      if (!s) Fail("'" + text + "' has no Shift-JIS form");
+      if (s->size() > 255) Fail("text longer than 255 bytes");
+      return StoreValue(*s);
     }
     if (c == '[') {
       ++i_;
@@ -235,6 +281,7 @@ class Parser {
       }
     } else if (w == "picture") {
       const std::string cls = Word("a picture class");
+      if (cls.size() > 255) Fail("picture class name longer than 255 bytes");
       Expect(',');
       const Bytes f = ReadFile(Quoted('"'));
       if (!f.empty()) {
@@ -253,6 +300,7 @@ class Parser {
   std::string t_, file_;
   fs::path base_;
   std::size_t i_ = 0;
+  Lines lines_;
 };
 
 // ---------------------------------------------------------------- replacements
@@ -347,6 +395,85 @@ void CheckReplacements(const StoreObject& base, const StoreObject& over) {
   }
 }
 
+// ---------------------------------------------------------------- reading back
+
+// A window of a class mkstore does not know (the tests' small window): it has
+// every component its description names and takes any handler name, so that
+// everything else is read as the game's reader reads it.
+class AnyWindow : public plat::TForm {
+ public:
+  AnyWindow(plat::TApplication& app, const StoreObject& root) : plat::TForm(app), class_name_(root.class_name) {
+    RegisterMediaClasses();
+    for (const StoreObject& c : root.children) PublishField(c.name, {[](plat::TComponent*) { return true; }});
+  }
+  const char* ClassName() const override { return class_name_.c_str(); }
+  plat::TNotifyEvent NotifyMethod(const std::string&) override { return [](plat::TComponent*) {}; }
+  plat::TMouseEvent MouseMethod(const std::string&) override {
+    return [](plat::TComponent*, plat::TMouseButton, unsigned, int, int) {};
+  }
+  plat::TIdleEvent IdleMethod(const std::string&) override { return [](plat::TComponent*, bool&) {}; }
+
+ private:
+  std::string class_name_;
+};
+
+std::unique_ptr<plat::TForm> WindowFor(plat::TApplication& app, const StoreObject& root) {
+  if (root.class_name == "TForm1") return std::make_unique<TForm1>(app);
+  return std::make_unique<AnyWindow>(app, root);
+}
+
+// The description's place of what the form reader refused.
+Error Located(const Parser& p, const plat::FormStoreError& e) {
+  const Lines* l = &p.lines();
+  if (e.child >= 0 && std::size_t(e.child) < l->children.size()) l = &l->children[std::size_t(e.child)];
+  int line = l->line;
+  if (e.property >= 0 && std::size_t(e.property) < l->properties.size()) line = l->properties[std::size_t(e.property)];
+  return Error(p.file() + ":" + std::to_string(line) + ": " + e.what());
+}
+
+// Decodes every stored picture whole (the game decodes the pictures of TImage
+// only when they are first shown, and would show nothing for a damaged one).
+void DecodePictures(const Parser& p, const StoreObject& root) {
+  const auto check = [&](const StoreObject& o, const Lines& lines) {
+    for (std::size_t k = 0; k < o.properties.size(); ++k) {
+      const auto& [name, value] = o.properties[k];
+      if (name != "Picture.Data") continue;
+      const Bytes& b = value.AsBytes();  // the reader has checked its layout
+      const std::size_t at = 1u + b[0] + 4u;
+      try {
+        plat::TBitmap picture;
+        plat::DecodeJpeg(b.data() + at, b.size() - at, picture);
+      } catch (const std::exception& e) {
+        throw Error(p.file() + ":" + std::to_string(lines.properties[k]) + ": property " + name + ": " + e.what());
+      }
+    }
+  };
+  check(root, p.lines());
+  for (std::size_t c = 0; c < root.children.size(); ++c) check(root.children[c], p.lines().children[c]);
+}
+
+// Reads `store` back as the game does: through the form reader into the window
+// it describes, and for replacement pictures over the `base` store; then
+// decodes its pictures. Throws Error with the file and line of the description
+// of what the game would refuse.
+void ReadBack(const Bytes& store, const Parser& p, const StoreObject& root, const Bytes* base = nullptr,
+              const Parser* base_parser = nullptr, const StoreObject* base_root = nullptr) {
+  plat::HeadlessBackend backend;
+  plat::TApplication app(backend);
+  std::unique_ptr<plat::TForm> form = WindowFor(app, base_root ? *base_root : root);
+  const Parser* reading = base ? base_parser : &p;
+  try {
+    if (base) plat::ReadFormStore(*form, base->data(), base->size());
+    reading = &p;
+    if (base) plat::ReadFormPictures(*form, store.data(), store.size());
+    else plat::ReadFormStore(*form, store.data(), store.size());
+  } catch (const plat::FormStoreError& e) {
+    throw Located(*reading, e);
+  } catch (const std::exception& e) {
+    throw Error(reading->file() + ": the store does not read back: " + e.what());
+  }
+  DecodePictures(p, root);
+}
 
 }  // namespace
 
@@ -363,27 +490,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto read = [](const std::string& file) {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) throw Error("cannot read " + file);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return ss.str();
-    };
-    Parser p(read(pos[0]), pos[0], fs::path(pos[0]).parent_path());
+    Parser p(ReadWhole(pos[0]), pos[0], fs::path(pos[0]).parent_path());
     const StoreObject root = p.Parse();
+    const Bytes out = plat::WriteStore(root);
+    // The store must read back as it was written, and as the game reads it.
+    if (plat::WriteStore(plat::ParseStore(out.data(), out.size())) != out) throw Error("store does not read back");
     if (!base.empty()) {
-      Parser b(read(base), base, fs::path(base).parent_path());
+      Parser b(ReadWhole(base), base, fs::path(base).parent_path());
       const StoreObject base_root = b.Parse();
       try {
         CheckReplacements(base_root, root);
       } catch (const std::exception& e) {
         throw Error(pos[0] + ": " + e.what());
       }
+      const Bytes base_store = plat::WriteStore(base_root);
+      ReadBack(out, p, root, &base_store, &b, &base_root);
+    } else {
+      ReadBack(out, p, root);
     }
-    const Bytes out = plat::WriteStore(root);
-    // The store must read back as it was written.
-    if (plat::WriteStore(plat::ParseStore(out.data(), out.size())) != out) throw Error("store does not read back");
     const std::string tmp = pos[1] + ".tmp";
     {
       std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
@@ -392,7 +516,7 @@ int main(int argc, char** argv) {
     }
     fs::rename(tmp, pos[1]);
   } catch (const std::exception& e) {
-    std::cerr << "mkstore: " << e.what() << "\n";
+    std::cerr << "mkstore: " << plat::Printable(e.what()) << "\n";
     return 1;
   }
   return 0;

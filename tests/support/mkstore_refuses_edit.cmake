@@ -1,0 +1,47 @@
+# Makes a copy of DESCRIPTION with one change (the first FIND replaced by
+# REPLACE), runs mkstore on it and fails unless mkstore fails without making
+# a store; prints mkstore's message for the test's expression. The copy is
+# NAME.txt in WORK, its files still those beside DESCRIPTION. In REPLACE,
+# @WORK@ is the folder WORK (which holds an empty file `empty` and a file
+# `large` of 16 MB and one byte), @HERE@ the folder of DESCRIPTION, and @ESC@
+# and @BEL@ the control characters.
+cmake_minimum_required(VERSION 3.20)
+get_filename_component(here ${DESCRIPTION} DIRECTORY)
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/empty "")
+if(NOT EXISTS ${WORK}/large)
+  execute_process(COMMAND truncate -s 16777217 ${WORK}/large RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "cannot make ${WORK}/large")
+  endif()
+endif()
+file(READ ${DESCRIPTION} text)
+string(ASCII 27 esc)
+string(ASCII 7 bel)
+string(REPLACE "@WORK@" "${WORK}" REPLACE "${REPLACE}")
+string(REPLACE "@HERE@" "${here}" REPLACE "${REPLACE}")
+string(REPLACE "@ESC@" "${esc}" REPLACE "${REPLACE}")
+string(REPLACE "@BEL@" "${bel}" REPLACE "${REPLACE}")
+string(FIND "${text}" "${FIND}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "'${FIND}' is not in ${DESCRIPTION}")
+endif()
+string(LENGTH "${FIND}" length)
+string(SUBSTRING "${text}" 0 ${at} before)
+math(EXPR after_at "${at} + ${length}")
+string(SUBSTRING "${text}" ${after_at} -1 after)
+set(copy ${WORK}/${NAME}.txt)
+set(out ${WORK}/${NAME}.store)
+set(text "${before}${REPLACE}${after}")
+# The files it names by relative paths, from the description's own folder.
+string(REGEX REPLACE "([(,] ?\")([^/\"])" "\\1${here}/\\2" text "${text}")
+file(WRITE ${copy} "${text}")
+file(REMOVE ${out})
+execute_process(COMMAND ${MKSTORE} ${copy} ${out} RESULT_VARIABLE status ERROR_VARIABLE message)
+message("${message}")
+if(status EQUAL 0)
+  message(FATAL_ERROR "mkstore accepted ${copy}")
+endif()
+if(EXISTS ${out} OR EXISTS ${out}.tmp)
+  message(FATAL_ERROR "mkstore left ${out} behind")
+endif()
