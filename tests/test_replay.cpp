@@ -486,6 +486,44 @@ TEST(ReplayTrace, AFailedWriteEndsTheRunWithOneLineAndStatus1) {
   EXPECT_EQ(err.str(), "tamoril-replay: cannot write the trace to standard output\n");
 }
 
+// What the messages quote from the arguments reaches the terminal as \xHH
+// where it holds control bytes or bytes that are not UTF-8.
+TEST(ReplayArguments, MessagesShowControlBytesEscaped) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--lang", "\x1b[2J"}, "--lang '\\x1b[2J' is not ja or en"},
+      {{"--script", "/x\x1b[2J\xff"}, "cannot read the script /x\\x1b[2J\\xff"},
+      {{"--trace", "/nonexistent/\a"}, "cannot write the trace /nonexistent/\\x07"},
+      {{"--bogus\x1b"}, "unknown argument '--bogus\\x1b'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Replay(c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(std::count_if(o.err.begin(), o.err.end(), [](char ch) { return ch != '\n' && (ch & 0xE0) == 0; }), 0)
+        << o.err;
+  }
+}
+
+// The help asked for must arrive: an output that takes nothing is a failure.
+TEST(ReplayArguments, HelpThatCannotBeWrittenIsAFailure) {
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  } full_buffer;
+  std::ostream full(&full_buffer);
+  std::ostringstream err;
+  EXPECT_EQ(replay::Main({"--help"}, full, err), 1);
+  const std::string said = err.str();
+  EXPECT_EQ(said.rfind("tamoril-replay: cannot write to standard output", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  std::ostringstream out, no_err;
+  EXPECT_EQ(replay::Main({"--help"}, out, no_err), 0);
+  EXPECT_EQ(out.str().rfind("usage: tamoril-replay", 0), 0u);
+}
+
 // A shot that cannot be written is a failure as the trace's is: one line,
 // status 1, and the trace (to standard output here) records no such shot.
 TEST(ReplayShot, AShotThatCannotBeWrittenEndsTheRunWithOneLineAndStatus1) {

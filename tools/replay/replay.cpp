@@ -15,6 +15,7 @@
 #include "assets/store_data.h"
 #include "game/DeckList.h"
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/printable.h"
 #include "png_file.h"
 
 namespace replay {
@@ -64,36 +65,9 @@ constexpr int kMaxScriptLines = 100000;
 // Script text echoed in a message: at most this many characters.
 constexpr std::size_t kMaxQuoted = 80;
 
-// `text` as a message may show it: at most kMaxQuoted characters, control bytes
-// and bytes that are no UTF-8 written as \xHH, and "..." where it was cut.
-std::string Shown(const std::string& text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string r;
-  std::size_t shown = 0, i = 0;
-  while (i < text.size() && shown < kMaxQuoted) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // The length of a well-formed UTF-8 sequence starting here (0: none).
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n > 1 && (i + n > text.size() || c == 0xC0 || c == 0xC1 || c > 0xF4)) n = 0;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
-    if (n == 0 || c < 0x20 || c == 0x7F) {
-      r += "\\x";
-      r += hex[c >> 4];
-      r += hex[c & 15];
-      ++i;
-    } else {
-      r.append(text, i, n);
-      i += n;
-    }
-    ++shown;
-  }
-  if (i < text.size()) r += "...";
-  return r;
-}
-
-// 'text', shown.
-std::string Quoted(const std::string& text) { return "'" + Shown(text) + "'"; }
+// 'text' as a message may show it: at most kMaxQuoted characters, control
+// bytes and bytes that are no UTF-8 written as \xHH, and "..." where it was cut.
+std::string Quoted(const std::string& text) { return "'" + plat::Printable(text, kMaxQuoted) + "'"; }
 
 struct Token {
   std::string text;
@@ -361,7 +335,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       if (!ValueFor(args, i, "--lang", v, err)) return std::nullopt;
       const auto language = plat::ParseLanguage(v);
       if (!language) {
-        err << "tamoril-replay: --lang '" << v << "' is not ja or en\n";
+        err << "tamoril-replay: --lang " << Quoted(v) << " is not ja or en\n";
         return std::nullopt;
       }
       o.language = *language;
@@ -502,8 +476,15 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FormMaker& make) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
+      // The text asked for must arrive: a full disk or a closed output is a failure.
+      errno = 0;
       out << kUsage << "\n\n" << kHelp;
-      return 0;
+      out.flush();
+      if (out) return 0;
+      const int error = errno;
+      err << "tamoril-replay: cannot write to standard output"
+          << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+      return 1;
     }
   const auto options = ParseArguments(args, err);
   if (!options) return 2;
@@ -512,13 +493,13 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (options->script_file) {
     std::ifstream in(*options->script_file, std::ios::binary);
     if (!in) {
-      err << "tamoril-replay: cannot read the script " << *options->script_file << "\n";
+      err << "tamoril-replay: cannot read the script " << plat::Printable(*options->script_file) << "\n";
       return 2;
     }
     std::vector<ScriptError> errors;
     script = ParseScript(in, errors);
     for (const auto& e : errors) {
-      err << *options->script_file;
+      err << plat::Printable(*options->script_file);
       if (e.line > 0) err << ":" << e.line;
       err << ": " << e.message << "\n";
     }
@@ -529,12 +510,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (options->trace_file) {
     file.open(*options->trace_file, std::ios::binary | std::ios::trunc);
     if (!file) {
-      err << "tamoril-replay: cannot write the trace " << *options->trace_file << "\n";
+      err << "tamoril-replay: cannot write the trace " << plat::Printable(*options->trace_file) << "\n";
       return 2;
     }
   }
   std::ostream& trace = options->trace_file ? static_cast<std::ostream&>(file) : out;
-  const std::string trace_name = options->trace_file ? *options->trace_file : "to standard output";
+  const std::string trace_name = options->trace_file ? plat::Printable(*options->trace_file) : "to standard output";
   auto write_failed = [&](int error) {
     err << "tamoril-replay: cannot write the trace " << trace_name
         << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
@@ -546,11 +527,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return write_failed(e.error);
   } catch (const ShotWriteError& e) {
     trace.flush();
-    err << "tamoril-replay: " << e.why << "\n";
+    err << "tamoril-replay: " << plat::Printable(e.why) << "\n";
     return 1;
   } catch (const std::exception& e) {
     trace.flush();
-    err << "tamoril-replay: " << e.what() << "\n";
+    err << "tamoril-replay: " << plat::Printable(e.what()) << "\n";
     return 1;
   }
   // The close writes what is still buffered: its failure loses the trace too.
