@@ -47,6 +47,7 @@ void OpenConsole() {
 }
 
 int CloseConsole(int status) {
+  status = plat::ReportedStatus("tamoril", status);
   // A notice on a good run (no sound device) is not worth a box of its own;
   // an error is, and so is what the player asked for (--help, --version).
   if (status != 0 && !g_kept_err.empty()) {

@@ -90,4 +90,51 @@ echo "$cases" | while IFS='|' read -r want kind args; do
     sed 's/^/  stderr: /' "$work/err"
     exit 1
   fi
+done || exit 1
+
+# Control bytes and bytes that are not UTF-8 in what the error line quotes
+# reach the terminal as \xHH, never raw.
+esc=$(printf '\033') bel=$(printf '\007')
+for args in "--x${esc}[2J${bel}" "--lang|${esc}[31m" "--scale|${esc}[31m" "--lang|ja$(printf '\377')"; do
+  old_ifs=$IFS IFS='|'
+  # shellcheck disable=SC2086
+  set -- $args
+  IFS=$old_ifs
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" "$@" >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" = 2 ] || fail "exit status $got, expected 2"
+  if LC_ALL=C grep -q "$(printf '[\001-\011\013-\037\177\200-\377]')" "$work/err"; then
+    fail "raw control bytes or bytes that are not UTF-8 on standard error"
+  fi
+  grep -q '\\x1b\|\\xff' "$work/err" || fail "no \\xHH on standard error: $(cat -v "$work/err")"
 done
+
+# The text asked for must arrive: --help or --version into a full disk or a
+# closed standard output is a failure (one line on standard error, status 1).
+if [ -w /dev/full ]; then
+  args="--help >/dev/full"
+  "$exe" --help >/dev/full 2>"$work/err"
+  got=$?
+  [ "$got" = 1 ] || fail "exit status $got, expected 1"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q 'cannot write to standard output' "$work/err" ||
+    fail "not one line saying so: $(cat -v "$work/err")"
+fi
+args="--version >&-"
+"$exe" --version >&- 2>"$work/err"
+got=$?
+[ "$got" = 1 ] || fail "exit status $got, expected 1"
+grep -q 'cannot write to standard output' "$work/err" || fail "does not say so: $(cat -v "$work/err")"
+
+# Standard error a pipe that nobody reads: the line that cannot be written is
+# lost, and the program ends as it would have (here: no display, status 1),
+# not killed by the broken pipe.
+args="2>|closed pipe"
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.run([sys.argv[1], "--mute"], stderr=w, stdout=subprocess.DEVNULL).returncode)
+' "$exe")
+[ "$got" = 1 ] || fail "exit status $got, expected 1"
+
+[ "$failures" -eq 0 ]
