@@ -226,6 +226,15 @@ async function main() {
     if (!/comes twice/.test(line[0]) || line[1] !== 'hidden') throw new Error(`a repeated card shows "${line[0]}", picture ${line[1]}`);
     await bad.close();
 
+    say('a language parameter with a NUL and a control byte: the whole of it, escaped');
+    const nul = await browser.newPage();
+    watch(nul, 'bad lang');
+    await nul.goto(`${url}?lang=ja%00x%1B`, {waitUntil: 'load'});
+    await nul.waitForFunction(() => document.getElementById('status').classList.contains('error'), {timeout: 30000});
+    const nulLine = await nul.evaluate(() => document.getElementById('status').textContent);
+    if (!nulLine.includes("'ja\\x00x\\x1b' is not ja or en")) throw new Error(`lang=ja%00x%1B shows "${nulLine}"`);
+    await nul.close();
+
     say('a browser without WebAssembly: one line says so');
     const old = await browser.newPage();
     watch(old, 'no WebAssembly');

@@ -10,6 +10,7 @@
 
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/spin_wait.h"
+#include "platform/printable.h"
 
 // The JavaScript half (web_backend.js).
 extern "C" {
@@ -201,6 +202,8 @@ std::string WebBackend::BrowserLanguage() {
   return text;
 }
 
-void WebBackend::ShowError(const std::string& line) { tamoril_web_show_error(line.c_str()); }
+// Escaped: the page's parameters may hold a NUL (which would cut the line) or
+// control characters.
+void WebBackend::ShowError(const std::string& line) { tamoril_web_show_error(Printable(line).c_str()); }
 
 }  // namespace plat
