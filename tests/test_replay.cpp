@@ -33,6 +33,12 @@ std::string TempPath(const std::string& name) {
          "_" + name;
 }
 
+// An output that takes nothing (a full disk, a closed standard output).
+struct FullBuffer : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
 // Runs the tool in-process with `script` (when given) as its script file.
 Outcome Replay(std::vector<std::string> args, const std::string* script = nullptr) {
   if (script) {
@@ -476,10 +482,7 @@ TEST(ReplayTrace, AFailedWriteEndsTheRunWithOneLineAndStatus1) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
   }
   // Standard output that takes nothing.
-  struct Full : std::streambuf {
-    int overflow(int) override { return traits_type::eof(); }
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-  } full_buffer;
+  FullBuffer full_buffer;
   std::ostream full(&full_buffer);
   std::ostringstream err;
   EXPECT_EQ(replay::Main({"--max-ms", "0"}, full, err), 1);
@@ -509,10 +512,7 @@ TEST(ReplayArguments, MessagesShowControlBytesEscaped) {
 
 // The help asked for must arrive: an output that takes nothing is a failure.
 TEST(ReplayArguments, HelpThatCannotBeWrittenIsAFailure) {
-  struct Full : std::streambuf {
-    int overflow(int) override { return traits_type::eof(); }
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-  } full_buffer;
+  FullBuffer full_buffer;
   std::ostream full(&full_buffer);
   std::ostringstream err;
   EXPECT_EQ(replay::Main({"--help"}, full, err), 1);
