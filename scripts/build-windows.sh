@@ -26,7 +26,8 @@ t=$SECONDS
 install_packages mingw-w64 nasm ninja-build python3
 took "packages for the Windows build" $t
 
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib/version.sh
+version=$(tamoril_version)
 # Warnings stop the build in CI, as in the Linux builds of the test command.
 werror=OFF
 [ "${CI-}" = true ] && werror=ON

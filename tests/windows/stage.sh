@@ -26,7 +26,8 @@ install_packages mingw-w64 wine wine64 nasm ninja-build googletest icoutils pyth
 took "Windows packages" $t
 
 bash scripts/build-windows.sh
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib/version.sh
+version=$(tamoril_version)
 
 # One Wine prefix for every run, kept outside the tree.
 t=$SECONDS
