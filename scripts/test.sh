@@ -7,10 +7,12 @@
 # reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
 # contact sheet again and checks that they are the committed bytes. Then it
-# builds the page for the browser and plays it in headless Chromium
-# (tests/web/run.sh). Last, it builds the Windows programs and tests them under
-# Wine (tests/windows/stage.sh). Prints each stage's time, and exits non-zero
-# on any failure.
+# builds the Debian package twice and tests it (tests/packaging/deb_stage.sh:
+# it installs the package into this system and purges it again), builds the
+# page for the browser and plays it in headless Chromium (tests/web/run.sh).
+# Last, it builds the Windows programs and tests them under Wine
+# (tests/windows/stage.sh). Prints each stage's time, and exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -77,6 +79,9 @@ elif tools/assets/install_deps.sh --check; then
 else
   echo "asset generators skipped (tools/assets/install_deps.sh installs their packages)"
 fi
+
+echo "== Debian package: built twice (the same bytes), lintian, installed, checked and purged"
+bash tests/packaging/deb_stage.sh
 
 echo "== browser: the page built to WebAssembly, played in headless Chromium"
 web_start=$SECONDS
