@@ -85,7 +85,7 @@ for arch in x86 x64; do
     "build-windows/$arch/assets" assets/generated/tamoril.ico "$version" || status=1
   zip=dist/tamoril-$version-windows-$arch.zip
   listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-  if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/tamoril.exe" ]; then
+  if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/THIRD-PARTY-NOTICES.txt Tamoril/tamoril.exe" ]; then
     echo "ok: $zip holds $listing"
   else
     echo "FAIL: $zip holds $listing"
