@@ -82,7 +82,7 @@ t=$SECONDS
 echo "== The Windows programs, checked without running them"
 for arch in x86 x64; do
   bash tests/windows/check_exe.sh "build-windows/$arch/app/tamoril.exe" "$arch" \
-    "build-windows/$arch/assets" assets/generated/tamoril.ico "$version" || status=1
+    "build-windows/$arch/assets" assets/generated/icons/tamoril-windows.ico "$version" || status=1
   zip=dist/tamoril-$version-windows-$arch.zip
   listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
   if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/THIRD-PARTY-NOTICES.txt Tamoril/tamoril.exe" ]; then
