@@ -16,6 +16,7 @@ root=$PWD
 start=$SECONDS
 . scripts/lib/install-packages.sh
 . scripts/lib/version.sh
+. scripts/lib/copy-tree.sh
 install_packages build-essential debhelper cmake pkg-config libsdl2-dev libjpeg-dev git
 version=$(tamoril_version)
 deb_version=$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)
@@ -31,10 +32,7 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 src=$work/tamoril-$version
-mkdir -p "$src"
-git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
-  [ -e "$f" ] && printf '%s\0' "$f"
-done | tar -c --null -T - | tar -x -C "$src"
+copy_tree "$src"
 
 log=$work/build.log
 if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=${TAMORIL_JOBS:-2} ${DEB_BUILD_OPTIONS-}" \
