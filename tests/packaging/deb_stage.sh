@@ -40,19 +40,19 @@ cleanup() {
 trap cleanup EXIT
 
 if [ "${TAMORIL_DEB_REUSE-}" != 1 ]; then
-t=$SECONDS
-bash scripts/build-deb.sh "$work/first"
-cp "$deb" "$work/first.deb"
-took "the package" $t
-t=$SECONDS
-bash scripts/build-deb.sh "$work/second-build"
-if cmp -s "$deb" "$work/first.deb"; then
-  ok "two builds in two folders make the same package ($(sha256sum < "$deb" | cut -c1-16)...)"
-else
-  fail "two builds of the package differ"
-  command -v diffoscope >/dev/null && diffoscope "$work/first.deb" "$deb" | head -n 60
-fi
-took "the package again, compared" $t
+  t=$SECONDS
+  bash scripts/build-deb.sh "$work/first"
+  cp "$deb" "$work/first.deb"
+  took "the package" $t
+  t=$SECONDS
+  bash scripts/build-deb.sh "$work/second-build"
+  if cmp -s "$deb" "$work/first.deb"; then
+    ok "two builds in two folders make the same package ($(sha256sum < "$deb" | cut -c1-16)...)"
+  else
+    fail "two builds of the package differ"
+    command -v diffoscope >/dev/null && { diffoscope "$work/first.deb" "$deb" | head -n 60 || true; }
+  fi
+  took "the package again, compared" $t
 fi
 
 t=$SECONDS
