@@ -6,8 +6,9 @@
 #   bash tests/release/rebuild.sh web       dist/tamoril-<version>-web.zip
 #   bash tests/release/rebuild.sh windows   dist/tamoril-<version>-windows-{x86,x64}.zip
 #
-# Run it after scripts/build-web.sh or scripts/build-windows.sh (the test
-# command does). Prints the time it took; exits 1 when a file differs.
+# Also checks that each zip carries THIRD-PARTY-NOTICES.txt. Run it after
+# scripts/build-web.sh or scripts/build-windows.sh (the test command does).
+# Prints the time it took; exits 1 when a file differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -35,6 +36,27 @@ if ! bash "$copy/$script" >"$log" 2>&1; then
   exit 1
 fi
 status=0
+# Each zip carries the notices as committed (the Windows ones with CR LF), the
+# web zip with index.html beside them at its root.
+for f in "${files[@]}"; do
+  if python3 - "dist/$f" THIRD-PARTY-NOTICES.txt <<'PY'
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+want = open(sys.argv[2], "rb").read()
+names = z.namelist()
+notices = [n for n in names if n.rsplit("/", 1)[-1] == "THIRD-PARTY-NOTICES.txt"]
+ok = len(notices) == 1 and z.read(notices[0]).replace(b"\r\n", b"\n") == want
+if "-web.zip" in sys.argv[1]:
+    ok = ok and notices == ["THIRD-PARTY-NOTICES.txt"] and "index.html" in names
+sys.exit(0 if ok else 1)
+PY
+  then
+    echo "ok: $f carries THIRD-PARTY-NOTICES.txt"
+  else
+    echo "FAIL: $f lacks THIRD-PARTY-NOTICES.txt as committed (or, for the page, index.html at its root)"
+    status=1
+  fi
+done
 for f in "${files[@]}"; do
   if cmp -s "dist/$f" "$copy/dist/$f"; then
     echo "ok: $f: the same bytes from a second folder ($(sha256sum < "dist/$f" | cut -c1-16)...)"
