@@ -23,8 +23,8 @@ took() { echo "== $1: $(($SECONDS - $2)) s"; }
 . scripts/lib/version.sh
 install_packages git python3 gzip coreutils
 version=$(tamoril_version)
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "release: the checkout has uncommitted changes; commit them first (the release is of a commit)" >&2
+if [ -n "$(git status --porcelain)" ]; then
+  echo "release: the checkout has uncommitted changes or new files; commit them first (the release is of a commit)" >&2
   exit 1
 fi
 export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
