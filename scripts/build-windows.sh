@@ -62,7 +62,9 @@ for arch in $archs; do
   stage=$tree/dist/Tamoril
   rm -rf "$tree/dist"
   mkdir -p "$stage" dist
-  "$triple-strip" -o "$stage/tamoril.exe" "$tree/app/tamoril.exe"
+  # strip writes the time into the program's header (the link leaves none):
+  # the release's commit time, or none when that is not given, never the clock.
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} "$triple-strip" -o "$stage/tamoril.exe" "$tree/app/tamoril.exe"
   # The players' guide, made from README.md, and the notices of what the
   # program contains; CR LF line ends for Notepad before Windows 10.
   python3 tools/release/readme_txt.py "$stage/README.txt" --crlf
