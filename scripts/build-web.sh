@@ -5,7 +5,8 @@
 #
 # and leaves the page in dist/web: index.html, tamoril.js and tamoril.wasm
 # (the store of pictures and clips is inside tamoril.wasm, the favicon inside
-# index.html), the web app manifest with its icons, and the service worker
+# index.html), THIRD-PARTY-NOTICES.txt (the licences of what the program
+# contains), the web app manifest with its icons, and the service worker
 # sw.js that keeps them all for offline play; and the same files in
 # dist/tamoril-<version>-web.zip, index.html at its root. Any static web
 # server can serve that folder as it is; scripts/serve-web.sh serves it here.
@@ -62,8 +63,12 @@ dist=dist/$variant
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$build/app/tamoril.js" "$build/app/tamoril.wasm" "$dist/"
-icon=$(base64 -w0 assets/generated/tamoril.ico)
+icon=$(base64 -w0 assets/generated/icons/favicon.ico)
 sed "s|@TAMORIL_ICON_BASE64@|$icon|" web/index.html >"$dist/index.html"
+# The notices of what the program contains, at the page's root (its credits
+# link to them).
+cp THIRD-PARTY-NOTICES.txt "$dist/"
+
 # The web app manifest and its icons (made by tools/assets/icon/build.py).
 cp web/manifest.webmanifest "$dist/"
 mkdir -p "$dist/icons"

@@ -6,7 +6,8 @@
 # makes dist/tamoril-<version>-windows-x86.zip (32-bit) and
 # dist/tamoril-<version>-windows-x64.zip (64-bit), each holding
 # Tamoril/tamoril.exe (one file: SDL2, libjpeg-turbo and the run-times linked
-# in) and Tamoril/README.txt. Installs what it needs (as root or with sudo).
+# in), Tamoril/README.txt (made from README.md by tools/release/readme_txt.py)
+# and Tamoril/THIRD-PARTY-NOTICES.txt. Installs what it needs (as root or with sudo).
 # SDL2 and libjpeg-turbo are built once from Debian's sources by
 # scripts/deps/build-dep.sh and kept in ~/.cache/tamoril/deps.
 #
@@ -26,7 +27,8 @@ t=$SECONDS
 install_packages mingw-w64 nasm ninja-build python3
 took "packages for the Windows build" $t
 
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib/version.sh
+version=$(tamoril_version)
 # Warnings stop the build in CI, as in the Linux builds of the test command.
 werror=OFF
 [ "${CI-}" = true ] && werror=ON
@@ -60,9 +62,13 @@ for arch in $archs; do
   stage=$tree/dist/Tamoril
   rm -rf "$tree/dist"
   mkdir -p "$stage" dist
-  "$triple-strip" -o "$stage/tamoril.exe" "$tree/app/tamoril.exe"
-  # Notepad before Windows 10 wants CR LF line ends.
-  sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/$/\r/' packaging/windows/README.txt.in > "$stage/README.txt"
+  # strip writes the time into the program's header (the link leaves none):
+  # the release's commit time, or none when that is not given, never the clock.
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} "$triple-strip" -o "$stage/tamoril.exe" "$tree/app/tamoril.exe"
+  # The players' guide, made from README.md, and the notices of what the
+  # program contains; CR LF line ends for Notepad before Windows 10.
+  python3 tools/release/readme_txt.py "$stage/README.txt" --crlf
+  sed 's/$/\r/' THIRD-PARTY-NOTICES.txt > "$stage/THIRD-PARTY-NOTICES.txt"
   zip=dist/tamoril-$version-windows-$arch.zip
   # The same files give the same zip: fixed times, fixed order.
   python3 scripts/lib/zip.py "$tree/dist" "$zip"

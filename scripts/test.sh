@@ -7,10 +7,13 @@
 # reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
 # contact sheet again and checks that they are the committed bytes. Then it
-# builds the page for the browser and plays it in headless Chromium
-# (tests/web/run.sh). Last, it builds the Windows programs and tests them under
-# Wine (tests/windows/stage.sh). Prints each stage's time, and exits non-zero
-# on any failure.
+# builds the Debian package twice and tests it (tests/packaging/deb_stage.sh:
+# it installs the package into this system and purges it again), builds the
+# page for the browser and plays it in headless Chromium (tests/web/run.sh).
+# Last, it builds the Windows programs and tests them under Wine
+# (tests/windows/stage.sh), and checks that the release's zips come out the
+# same when built again in another folder (tests/release/rebuild.sh). Prints
+# each stage's time, and exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -78,6 +81,9 @@ else
   echo "asset generators skipped (tools/assets/install_deps.sh installs their packages)"
 fi
 
+echo "== Debian package: built twice (the same bytes), lintian, installed, checked and purged"
+bash tests/packaging/deb_stage.sh
+
 echo "== browser: the page built to WebAssembly, played in headless Chromium"
 web_start=$SECONDS
 bash scripts/build-web.sh
@@ -87,3 +93,10 @@ echo "browser stage: $((SECONDS - web_start)) s"
 
 echo "== Windows build, tested under Wine"
 bash tests/windows/stage.sh
+
+echo "== release: the notices up to date, the web and Windows zips built again in a second folder (the same bytes)"
+release_start=$SECONDS
+python3 tools/release/notices.py --check
+bash tests/release/rebuild.sh web
+bash tests/release/rebuild.sh windows
+echo "release stage: $((SECONDS - release_start)) s"

@@ -55,6 +55,13 @@ hicolor=$prefix/$datadir/icons/hicolor
 [ -f "$desktop" ] || fail "no desktop entry at $datadir/applications/tamoril.desktop"
 [ -f "$metainfo" ] || fail "no metainfo at $datadir/metainfo/$id.metainfo.xml"
 [ -f "$hicolor/scalable/apps/tamoril.svg" ] || fail "no scalable icon"
+man=$prefix/$datadir/man/man6/tamoril.6
+if [ -f "$man" ]; then
+  grep -q "^\.TH TAMORIL 6 .*Tamoril $version" "$man" || fail "the manual page does not name version $version"
+  grep -q '@[A-Z_]*@' "$man" && fail "the manual page keeps a name to fill in"
+else
+  fail "no manual page at $datadir/man/man6/tamoril.6"
+fi
 
 # Each icon is a PNG of the size its folder promises (width and height from the
 # IHDR chunk, big-endian at bytes 16 and 20).

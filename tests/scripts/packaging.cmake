@@ -7,3 +7,13 @@ add_test(NAME packaging_install
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_install.sh
                  ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})
 set_tests_properties(packaging_install PROPERTIES SKIP_RETURN_CODE 77)
+
+# The version in CMakeLists.txt, the changelogs and the metainfo agree.
+add_test(NAME packaging_version
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_version.sh ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+
+# The Windows zips' README.txt, made from README.md: the glossary matches the
+# pictures' words of both editions.
+add_test(NAME packaging_readme_txt
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_readme_txt.py ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/readme-txt)

@@ -6,13 +6,14 @@
 #     ARCH     x86 or x64
 #     STORES   where the build made the stores (assets/ of the build tree:
 #              Form1.store, and Form1.en.store, the English pictures)
-#     ICON     assets/generated/tamoril.ico
+#     ICON     assets/generated/icons/tamoril-windows.ico
 #
 # The machine type, a GUI-subsystem program, imports of system DLLs only (every
 # one of them on Windows 7 and later), and the resources: RCDATA "TFORM1" is
-# the store, byte for byte, "MAINICON" is the icon, both in Japanese, and
+# the store, byte for byte, "MAINICON" is the launcher icon at 16, 24, 32, 48,
+# 64 and 256 pixels (256 as PNG), both in Japanese, and
 # RCDATA "TFORM1" in English holds the English pictures; the
-# version information names Tamoril and the version; the manifest declares
+# version information names Tamoril, the version and the copyright; the manifest declares
 # per-monitor DPI awareness and Windows 7 to 11.
 set -u
 if [ $# -ne 5 ]; then
@@ -67,14 +68,28 @@ cmp -s "$work/english" "$english" && ok "the English TFORM1 is the English pictu
   fail "the English TFORM1 differs from $english"
 wrestool -x --type=14 --name=MAINICON "$exe" > "$work/icon.ico" 2>/dev/null
 # (wrestool pads the icon file it rebuilds; the icon's own bytes come first.)
-cmp -s -n "$(stat -c %s "$icon")" "$work/icon.ico" "$icon" && ok "MAINICON is the window's icon" ||
+cmp -s -n "$(stat -c %s "$icon")" "$work/icon.ico" "$icon" && ok "MAINICON is $icon" ||
   fail "MAINICON differs from $icon"
+# Its images: size, and PNG or bitmap, from the icon directory.
+sizes=$(python3 -c '
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+for i in range(struct.unpack("<H", d[4:6])[0]):
+    w, h, _, _, _, _, size, offset = struct.unpack("<BBBBHHII", d[6 + 16 * i:22 + 16 * i])
+    kind = "png" if d[offset:offset + 4] == b"\x89PNG" else "bmp"
+    print("%dx%d:%s" % (w or 256, h or 256, kind), end=" ")
+' "$work/icon.ico")
+[ "$sizes" = "16x16:bmp 24x24:bmp 32x32:bmp 48x48:bmp 64x64:bmp 256x256:png " ] &&
+  ok "MAINICON holds 16, 24, 32, 48, 64 and 256 (PNG) pixels" || fail "MAINICON holds $sizes"
 
 # The version information is UTF-16 text.
 wrestool -x --raw --type=16 "$exe" 2>/dev/null | tr -d '\000' > "$work/version"
 grep -q "FileDescription.*Tamoril" "$work/version" && grep -q "ProductName.*Tamoril" "$work/version" &&
   grep -q "ProductVersion.*$version" "$work/version" && ok "version information: Tamoril $version" ||
   fail "the version information does not name Tamoril $version"
+legal=$(head -n 1 "$(dirname "$0")/../../LICENSE")
+grep -qF "$legal" "$work/version" && ok "version information: LegalCopyright $legal" ||
+  fail "the version information lacks LegalCopyright $legal"
 
 wrestool -x --raw --type=24 "$exe" > "$work/manifest" 2>/dev/null
 before=$failures

@@ -26,7 +26,8 @@ install_packages mingw-w64 wine wine64 nasm ninja-build googletest icoutils pyth
 took "Windows packages" $t
 
 bash scripts/build-windows.sh
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib/version.sh
+version=$(tamoril_version)
 
 # One Wine prefix for every run, kept outside the tree.
 t=$SECONDS
@@ -81,10 +82,10 @@ t=$SECONDS
 echo "== The Windows programs, checked without running them"
 for arch in x86 x64; do
   bash tests/windows/check_exe.sh "build-windows/$arch/app/tamoril.exe" "$arch" \
-    "build-windows/$arch/assets" assets/generated/tamoril.ico "$version" || status=1
+    "build-windows/$arch/assets" assets/generated/icons/tamoril-windows.ico "$version" || status=1
   zip=dist/tamoril-$version-windows-$arch.zip
   listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-  if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/tamoril.exe" ]; then
+  if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/THIRD-PARTY-NOTICES.txt Tamoril/tamoril.exe" ]; then
     echo "ok: $zip holds $listing"
   else
     echo "FAIL: $zip holds $listing"

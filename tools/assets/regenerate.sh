@@ -10,5 +10,6 @@ PY=/usr/bin/python3
 $PY tools/assets/table/build.py
 $PY tools/assets/portraits/build.py
 $PY tools/assets/icon/build.py
+$PY tools/assets/icon/ico.py
 bash tools/assets/sounds/build.sh
 $PY tools/assets/contact_sheet.py

@@ -49,9 +49,11 @@ def glossary_rows(readme):
         if not line.startswith("|"):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 4:  # the English edition's column: the page takes those words from the lettering
+            cells = [cells[0], cells[1], cells[3]]
         if len(cells) != 3:
             fail("README.md's glossary row has %d cells, not 3: %s" % (len(cells), line))
-        if cells[0] == "on the table" or set(cells[0]) <= set("-: "):
+        if cells[0] in ("on the table", "Japanese edition") or set(cells[0]) <= set("-: "):
             continue
         rows.append(cells)
     if not rows:

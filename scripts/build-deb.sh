@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the game, the Debian way (dpkg-buildpackage
+# with debian/), from the files of this checkout:
+#
+#   bash scripts/build-deb.sh [WORK]
+#
+# leaves dist/tamoril_<version>-1_amd64.deb. The build happens in a copy of
+# the tracked files (and new ones not ignored) under WORK (default: a new
+# temporary folder, removed afterwards), so that the tree stays clean and the
+# package does not depend on where the checkout lives. SOURCE_DATE_EPOCH is
+# the last commit's time unless already set, so the same tree gives the same
+# package bytes. Installs what it needs (as root or with sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+. scripts/lib/install-packages.sh
+. scripts/lib/version.sh
+. scripts/lib/copy-tree.sh
+install_packages build-essential debhelper cmake pkg-config libsdl2-dev libjpeg-dev git
+version=$(tamoril_version)
+deb_version=$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)
+arch=$(dpkg --print-architecture)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
+if [ $# -ge 1 ]; then
+  work=$1
+  rm -rf "$work"
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+src=$work/tamoril-$version
+copy_tree "$src"
+
+log=$work/build.log
+if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=${TAMORIL_JOBS:-2} ${DEB_BUILD_OPTIONS-}" \
+      dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "build-deb: dpkg-buildpackage failed (the whole log: $log)" >&2
+  trap - EXIT
+  exit 1
+fi
+deb=tamoril_${deb_version}_$arch.deb
+mkdir -p dist
+cp "$work/$deb" "dist/$deb"
+echo "build-deb: dist/$deb, $(stat -c %s "dist/$deb") bytes, in $((SECONDS - start)) s"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes a release (as root on Debian 12; installs what it needs):
+#
+#   bash scripts/release.sh
+#
+# leaves in dist/:
+#   tamoril_<version>-1_amd64.deb          the Debian package (scripts/build-deb.sh)
+#   tamoril-<version>-windows-x86.zip      the Windows programs (scripts/build-windows.sh)
+#   tamoril-<version>-windows-x64.zip
+#   tamoril-<version>-web.zip              the web page, index.html at its root (scripts/build-web.sh)
+#   tamoril-<version>.tar.gz               the source, from git archive
+#   SHA256SUMS                             their checksums (sha256sum -c SHA256SUMS)
+#
+# The version is CMakeLists.txt's. SOURCE_DATE_EPOCH is the last commit's
+# time, so that every file's times come from the commit, not from the clock:
+# the same commit gives the same bytes, whenever and wherever it is built.
+# The release is of the commit: a checkout with uncommitted changes is refused.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+took() { echo "== $1: $(($SECONDS - $2)) s"; }
+. scripts/lib/install-packages.sh
+. scripts/lib/version.sh
+install_packages git python3 gzip coreutils
+version=$(tamoril_version)
+if [ -n "$(git status --porcelain)" ]; then
+  echo "release: the checkout has uncommitted changes or new files; commit them first (the release is of a commit)" >&2
+  exit 1
+fi
+export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+echo "== release $version of $(git rev-parse --short HEAD), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
+
+deb=tamoril_$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)_$(dpkg --print-architecture).deb
+files=("$deb" "tamoril-$version-windows-x86.zip" "tamoril-$version-windows-x64.zip"
+       "tamoril-$version-web.zip" "tamoril-$version.tar.gz")
+mkdir -p dist
+for f in "${files[@]}" SHA256SUMS; do rm -f "dist/$f"; done
+
+t=$SECONDS; bash scripts/build-deb.sh; took "Debian package" $t
+t=$SECONDS; bash scripts/build-windows.sh; took "Windows zips" $t
+t=$SECONDS; bash scripts/build-web.sh; took "web zip" $t
+
+# The notices shipped are those of the sources just built with.
+python3 tools/release/notices.py --check
+
+# The source: git archive takes its times from the commit; gzip -n leaves out
+# the name and time it would add.
+git archive --format=tar --prefix="tamoril-$version/" HEAD | gzip -n -9 > "dist/tamoril-$version.tar.gz"
+
+(cd dist && sha256sum "${files[@]}" > SHA256SUMS.tmp && mv SHA256SUMS.tmp SHA256SUMS)
+echo "== release $version in dist/ ($((SECONDS - start)) s):"
+(cd dist && ls -l "${files[@]}" SHA256SUMS && cat SHA256SUMS)
