@@ -142,6 +142,10 @@ async function main() {
     if (player.join() !== want.player.join()) throw new Error(`the player's row shows ${player}, not ${want.player}`);
 
     say('the M key mutes, and the page remembers it');
+    // First the audio rests after the result's clip: the page's first key
+    // must not wake it again (SDL resumes the context at a first key).
+    for (let i = 0; i < 100 && (await audioState(page)) !== 'suspended'; ++i) await sleep(100);
+    if ((await audioState(page)) !== 'suspended') throw new Error('the audio still runs 10 s after the last clip');
     await page.keyboard.press('m');
     const stored = await page.evaluate(() => [localStorage.getItem('tamoril.muted'),
       document.getElementById('mute').getAttribute('aria-pressed')]);

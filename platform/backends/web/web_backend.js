@@ -13,12 +13,20 @@ mergeInto(LibraryManager.library, {
     gesture: false,  // the page has had a press: sound may start
     muted: false,
     audioWanted: false,  // the game wants SDL's audio context running
+    audioWatched: false, // applyAudio also follows the context's own state changes
     // The audio context runs while the game wants it and the page is shown:
     // nothing sounds from a hidden page (another tab, a phone's home screen).
     applyAudio: function() {
       var sdl = Module['SDL2'];
       var ctx = sdl && sdl.audioContext;
       if (!ctx) return;
+      // SDL's own start-up hook resumes the context at the page's first key
+      // or touch, whatever the game wants then: whoever changes its state,
+      // it is set again to what the game and the page want.
+      if (!TW.audioWatched) {
+        TW.audioWatched = true;
+        ctx.addEventListener('statechange', TW.applyAudio);
+      }
       var on = TW.audioWanted && !document.hidden;
       if (on && ctx.state === 'suspended') ctx.resume();
       else if (!on && ctx.state === 'running') ctx.suspend();
