@@ -27,3 +27,9 @@ add_test(NAME golden_english
          COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/check.py
                  --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden_english
                  --replay-arg=--lang --replay-arg=en --trace-only)
+
+# A game played by keys alone gives the trace of the same game played by mouse
+# presses at the targets' centres.
+add_test(NAME golden_keys_twin
+         COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/twin.py
+                 --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden_twin keys_game)
