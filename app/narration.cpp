@@ -12,8 +12,9 @@ const char* const kSuitsJa[4] = {"スペード", "ハート", "ダイヤ", "ク�
 const char* const kRanksEn[13] = {"ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "jack", "queen", "king"};
 const char* const kRanksJa[13] = {"エース", "2", "3", "4", "5", "6", "7", "8", "9", "10", "ジャック", "クイーン", "キング"};
 // By category, best first (cards::Category).
-const char* const kHandsEn[11] = {"royal straight flush", "straight flush", "four of a kind", "full house", "flush",
-                                  "royal straight", "straight", "three of a kind", "two pair", "one pair", "no pair"};
+const char* const kHandsEn[11] = {"a royal straight flush", "a straight flush", "four of a kind", "a full house",
+                                  "a flush", "a royal straight", "a straight", "three of a kind", "two pair",
+                                  "one pair", "no pair"};
 const char* const kHandsJa[11] = {"ロイヤルストレートフラッシュ", "ストレートフラッシュ", "フォーカード", "フルハウス",
                                   "フラッシュ", "ロイヤルストレート", "ストレート", "スリーカード", "ツーペア",
                                   "ワンペア", "ブタ"};
@@ -133,7 +134,7 @@ std::vector<std::string> Narrator::Observe(const GameState& c) {
             "Pochi raises: bet " + std::to_string(c.cpu_bet) + ", " + Coins(c.cpu_coins) + " left.");
     }
     if (c.cpu_step == kCpuShowdownRequested && CpuWaitsForPlayer(p.cpu_step) && c.player_bet == p.player_bet)
-      say("勝負！", "You call the showdown.");
+      say("あなたは勝負を選びました。", "You call the showdown.");
     if (c.cpu_step == kCpuFoldRequested && p.cpu_step != kCpuFoldRequested) say("あなたは降りました。", "You fold.");
     if (c.cpu_step == kCpuFoldRunning && c.cpu_coins > p.cpu_coins)
       say("ポチが場のコインを取りました。" + Stacks(c), "Pochi takes the pot. " + Stacks(c));

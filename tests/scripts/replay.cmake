@@ -5,6 +5,9 @@ if(TARGET test_replay)
   target_link_libraries(test_replay PRIVATE tamoril_replay PNG::PNG)
 endif()
 
+# The narration test plays golden cases through the replay's library.
+target_link_libraries(test_narration PRIVATE tamoril_replay)
+
 if(CMAKE_CROSSCOMPILING)  # the Windows replay is checked against the golden replays
   return()
 endif()
