@@ -16,7 +16,15 @@ namespace {
 std::vector<std::string> Narration(const std::string& name, const char* language) {
   const std::string golden = std::string(TAMORIL_SOURCE_DIR) + "/tests/golden/" + name;
   const std::string said = testing::TempDir() + "tamoril_narration_" + name + "_" + language + ".txt";
-  std::vector<std::string> args = {"--script", golden + ".script", "--trace", "/dev/null", "--narrate", said,
+  // The case's script without its shots: only the narration is wanted.
+  const std::string script = testing::TempDir() + "tamoril_narration_" + name + "_" + language + ".script";
+  {
+    std::ifstream in(golden + ".script");
+    std::ofstream out(script);
+    for (std::string l; std::getline(in, l);)
+      if (l.find(" shot ") == std::string::npos) out << l << "\n";
+  }
+  std::vector<std::string> args = {"--script", script, "--trace", "/dev/null", "--narrate", said,
                                    "--lang", language};
   std::ifstream arg_file(golden + ".args");
   for (std::string a; arg_file >> a;) args.push_back(a);
