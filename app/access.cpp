@@ -33,6 +33,7 @@ void Access::OnInput(const plat::InputEvent& e) {
     case KeyAction::Kind::kMute:
       app_->SetMuted(!app_->Muted());
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
+      if (say_) say_(narrator_.MuteLine(app_->Muted()));
       break;
     case KeyAction::Kind::kMove:
       if (say_) say_(narrator_.FocusLine(a.target, form_->State()));

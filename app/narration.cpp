@@ -29,6 +29,11 @@ std::string Narrator::CardName(std::int32_t code) const {
   return std::string(kRanksEn[rank]) + " of " + kSuitsEn[suit];
 }
 
+std::string Narrator::MuteLine(bool muted) const {
+  if (ja()) return muted ? "音を消しました。" : "音を出します。";
+  return muted ? "Sound off." : "Sound on.";
+}
+
 std::string Narrator::Cards(const std::int32_t* five) const {
   std::string r;
   for (int k = 0; k < 5; ++k) {

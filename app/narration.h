@@ -23,6 +23,8 @@ class Narrator {
   std::vector<std::string> Observe(const GameState& s);
   // The name of a target as the focus says it ("Card 2, king of spades").
   std::string FocusLine(targets::Target t, const GameState& s) const;
+  // The sound switched off or on by its key.
+  std::string MuteLine(bool muted) const;
   // A card code 0..51 by name ("ace of hearts").
   std::string CardName(std::int32_t code) const;
   // A hand's result record named ("one pair", "no pair, king of spades high").

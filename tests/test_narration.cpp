@@ -107,14 +107,16 @@ TEST(Narration, FoldsAndTheEndOfTheGame) {
          });
 }
 
-TEST(Narration, FocusMovesNameTheTarget) {
+TEST(Narration, FocusMovesAndTheSoundKeyAreSaid) {
   Expect("keys_game",
          {
-             {8, "Card 2, 10 of spades", "2枚目、スペードの10"},
-             {9, "Card 3, jack of spades", "3枚目、スペードのジャック"},
-             {11, "Card 2, 10 of spades, marked.", "2枚目、スペードの10を交換に選びました。"},
-             {12, "Card 1, ace of spades", "1枚目、スペードのエース"},
-             {15, "Keep button: keep all cards", "交換しないボタン"},
+             {1, "Sound off.", "音を消しました。"},  // M, twice
+             {2, "Sound on.", "音を出します。"},
+             {10, "Card 2, 10 of spades", "2枚目、スペードの10"},
+             {11, "Card 3, jack of spades", "3枚目、スペードのジャック"},
+             {13, "Card 2, 10 of spades, marked.", "2枚目、スペードの10を交換に選びました。"},
+             {14, "Card 1, ace of spades", "1枚目、スペードのエース"},
+             {17, "Keep button: keep all cards", "交換しないボタン"},
          });
 }
 

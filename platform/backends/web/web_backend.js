@@ -72,7 +72,7 @@ mergeInto(LibraryManager.library, {
     // has the focus (a page control keeps its own keys), and Tab is left to
     // the page, so that its controls stay reachable.
     canvas.tabIndex = 0;
-    canvas.setAttribute('role', 'application');
+    if (!canvas.getAttribute('role')) canvas.setAttribute('role', 'application');
     if (!canvas.getAttribute('aria-label'))
       canvas.setAttribute('aria-label', 'Tamoril card table. Arrows move, Enter presses, 1 to 5 mark cards, ' +
                            'X exchange, R raise, S showdown, F fold, N next round, M sound.');
