@@ -111,7 +111,8 @@ took "real window under Wine" $t
 
 t=$SECONDS
 echo "== A whole game by keys under Wine, read back by its narration"
-bash tests/e2e/play_keys.sh "$root/$tree/app/tamoril.exe" "$root/$tree/keys-test" || status=1
+TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" \
+  bash tests/e2e/play_keys.sh "$root/$tree/app/tamoril.exe" "$root/$tree/keys-test" || status=1
 took "keys under Wine" $t
 
 took "Windows stage" $stage_start
