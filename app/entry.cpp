@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/access.h"
 #include "assets/store_data.h"
 #include "game/Unit1.h"
 #include "platform/report.h"
@@ -18,6 +19,9 @@ std::optional<plat::Language> LanguageOption(const std::string& value, std::stri
 }
 
 GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
+  // Made before the application, which calls it until its end.
+  const plat::Language language = plat::ChooseLanguage(start.language, start.system_language);
+  Access access(language, start.narrate);
   plat::TApplication app(backend);
   app.Initialize();
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
@@ -37,10 +41,11 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   }
   try {
     // English replaces the pictures that carry words; the rest is shared.
-    if (plat::ChooseLanguage(start.language, start.system_language) == plat::Language::English)
-      app.CreateForm<TForm1>(StoreData(), StoreSize(), EnglishPicturesData(), EnglishPicturesSize());
-    else
-      app.CreateForm<TForm1>(StoreData(), StoreSize());
+    TForm1* form = language == plat::Language::English
+                       ? app.CreateForm<TForm1>(StoreData(), StoreSize(), EnglishPicturesData(), EnglishPicturesSize())
+                       : app.CreateForm<TForm1>(StoreData(), StoreSize());
+    // Keys, the focus ring and the narration, over the game as it is.
+    access.Attach(app, *form);
   } catch (const std::exception& e) {
     plat::Report(plat::Channel::kErr,
                  std::string(kProgramName) + ": the stored window description is damaged: " + e.what() + "\n");

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct GameStart {
   // For tests: the deck that the window's first shuffle takes instead of
   // shuffling (the random generator is neither reseeded nor drawn from).
   std::optional<std::vector<std::int32_t>> first_deck;
+  // Where the narration's lines go (--narrate, the page's live region); none:
+  // nothing is narrated. Keys and the focus ring work either way.
+  std::function<void(const std::string& line)> narrate;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

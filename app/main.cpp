@@ -1,6 +1,7 @@
 // Program entry of Tamoril on Linux and Windows: the command line, the SDL
 // window, and the console (app/console.h); the rest of the start-up is the
 // entry core's (app/entry.h).
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -15,18 +16,22 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--help] [--version]";
+const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
                kUsage +
                    "\n\n"
-                   "Five-card draw poker against a cartoon dog, played with the mouse.\n\n"
+                   "Five-card draw poker against a cartoon dog, played with the mouse, the\n"
+                   "keyboard or a game controller (see Keys in README.md).\n\n"
                    "  --scale N   show the window N times larger (N from " + kScales + "), pixels kept sharp;\n"
                    "              auto (the default) follows the desktop's scale as far as the screen allows\n"
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
+                   "  --narrate   say what happens at the table on standard output, one line\n"
+                   "              each (UTF-8), for a screen reader or a speech program:\n"
+                   "              tamoril --narrate | espeak-ng\n"
                    "  --help      show this help and exit\n"
                    "  --version   show the version and exit\n");
 }
@@ -67,6 +72,13 @@ int Run(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--narrate") {
+      // Straight to standard output, a line at a time (a pipe to a speech
+      // program speaks each as it comes), never into a message box.
+      start.narrate = [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+      };
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
       if (*v == "auto") {
         options.scale = plat::kAutoScale;

@@ -19,12 +19,25 @@ namespace plat {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+// The keys a Key event names: a character key by its lower-case character on
+// the player's layout ('m', '1', ' '), the others by these codes, beyond any
+// character. A controller's buttons arrive as keys too.
+namespace keys {
+constexpr std::uint32_t kLeft = 0x110000, kRight = 0x110001, kUp = 0x110002, kDown = 0x110003;
+constexpr std::uint32_t kTab = 0x110004, kEnter = 0x110005, kEscape = 0x110006;
+constexpr std::uint32_t kPadA = 0x110010, kPadStart = 0x110011;  // a controller's A and Start
+}  // namespace keys
+
 struct InputEvent {
-  enum class Kind { MouseDown, Expose, Close };
+  // Key: a key went down (never repeated while it is held). PointerMoved: the
+  // mouse moved over the window (sent only while a focus ring is shown).
+  enum class Kind { MouseDown, Expose, Close, Key, PointerMoved };
   Kind kind = Kind::MouseDown;
   int x = 0, y = 0;                      // MouseDown: client pixels
   TMouseButton button = TMouseButton::mbLeft;
   TRect area;                            // Expose: the part uncovered
+  std::uint32_t key = 0;                 // Key: a character or a keys:: code
+  bool shift = false;                    // Key: Shift was held
 };
 
 struct WindowSpec {
@@ -65,6 +78,10 @@ class Backend {
   virtual void PlaySound(const std::uint8_t* data, std::size_t size) = 0;
   // The bytes at `data` are about to change or be freed: stop using them.
   virtual void ForgetSound(const std::uint8_t* data) { (void)data; }
+
+  // Shows the keyboard's focus ring round `box` (client pixels) over the
+  // picture, not in the framebuffer; nothing hides it.
+  virtual void ShowFocus(const std::optional<TRect>& box) { (void)box; }
 
   // The application is about to call / has returned from its n-th idle call
   // (n from 1). Scripted backends time their actions by it.

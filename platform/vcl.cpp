@@ -193,16 +193,25 @@ bool TApplication::Idle() {
   for (auto* h : idle_handlers_)
     if (h->OnIdle) h->OnIdle(h, done);
   backend_.IdleCall(idle_calls_, false);
+  if (OnIdleReturned) OnIdleReturned();
   return done;
 }
 
+void TApplication::PressAt(TMouseButton b, int x, int y) {
+  if (form_ && x >= 0 && y >= 0 && x < form_->ClientWidth() && y < form_->ClientHeight()) {
+    form_->MouseDown(b, x, y);
+    if (OnInputHandled) OnInputHandled(InputEvent{InputEvent::Kind::MouseDown, x, y, b, {}});
+  }
+}
+
 void TApplication::Dispatch(const InputEvent& e) {
+  if (OnInputArrived) OnInputArrived(e);
   switch (e.kind) {
     case InputEvent::Kind::MouseDown:
-      if (form_ && e.x >= 0 && e.y >= 0 && e.x < form_->ClientWidth() && e.y < form_->ClientHeight()) {
-        form_->MouseDown(e.button, e.x, e.y);
-        if (OnInputHandled) OnInputHandled(e);
-      }
+      PressAt(e.button, e.x, e.y);
+      break;
+    case InputEvent::Kind::Key:
+    case InputEvent::Kind::PointerMoved:
       break;
     case InputEvent::Kind::Expose:
       if (form_) form_->Invalidate(e.area);

@@ -273,9 +273,17 @@ class TApplication {
   // components exist and before its creation handler (OnCreate) does.
   std::function<void(TForm&)> OnFormCreating;
 
+  // A press at client pixels (x, y), delivered as a mouse press there is.
+  void PressAt(TMouseButton b, int x, int y);
+
+  // Sees every input event before it is dispatched; the only receiver of keys
+  // and pointer moves (the form takes neither).
+  std::function<void(const InputEvent&)> OnInputArrived;
   // Observers for tools and tests (traces): called after each handled press,
   // each repaint and each change of a picture's visibility.
   std::function<void(const InputEvent&)> OnInputHandled;
+  // Called when an idle call has returned (after its handlers ran).
+  std::function<void()> OnIdleReturned;
   std::function<void()> OnPainted;
   std::function<void(const TImage&)> OnPictureShown;
 
@@ -290,6 +298,7 @@ class TApplication {
   void PlayingBytesGo(const std::uint8_t* data) { backend_.ForgetSound(data); }
   std::function<void(const std::string& clip)> OnPlay;
   void SetMuted(bool m) { muted_ = m; }
+  bool Muted() const { return muted_; }
 
  private:
   void LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,

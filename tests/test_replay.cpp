@@ -195,6 +195,11 @@ TEST(ReplayScript, MalformedLinesAreReportedWithTheirNumbersAndNothingRuns) {
       {"at 10 click 5 6 double\n", 1, "unknown button 'double'"},
       {"at 10 click 5 6 left 7\n", 1, "unexpected '7'"},
       {"at 10 expose now\n", 1, "unexpected 'now'"},
+      {"at 10 key\n", 1, "key needs a NAME"},
+      {"at 10 key Enter\n", 1, "unknown key 'Enter'"},  // names are lower case, as listed
+      {"at 10 key xy\n", 1, "unknown key 'xy'"},
+      {"at 10 key shift+x\n", 1, "unknown key 'shift+x'"},
+      {"at 10 key enter now\n", 1, "unexpected 'now'"},
       {"at 10 shot\n", 1, "shot needs a file name"},
       {"at 10 shot # no name\n", 1, "shot needs a file name"},
       {"when 10 close\n", 1, "not 'when'"},

@@ -42,6 +42,11 @@ esac
 
 cache=${TAMORIL_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tamoril/deps}
 prefix=$cache/$target/$package-$version
+# A build made another way is kept under another name, so that a cache filled
+# by an older recipe is not taken for it: Windows' SDL2 with game controllers.
+case "$target/$package" in
+  windows-*/sdl2) prefix=$prefix-controllers ;;
+esac
 log() { echo "build-dep: $*" >&2; }
 
 if [ -f "$prefix/.complete" ]; then
@@ -165,11 +170,12 @@ case "$target" in
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage")
     case "$package" in
       sdl2)
-        # Only what the game uses: a window with its surface, the mouse and
-        # sound. No GPU renderers, joysticks, haptics or HID devices.
+        # Only what the game uses: a window with its surface, the mouse, game
+        # controllers (XInput and DirectInput; the virtual one for tests) and
+        # sound. No GPU renderers, haptics or HID devices.
         nice cmake "${cmake_config[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
           -DSDL_RENDER_D3D=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF \
-          -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF >&2
+          -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=ON -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_HAPTIC=OFF >&2
         ;;
       libjpeg-turbo)
         nice cmake "${cmake_config[@]}" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >&2

@@ -1,5 +1,6 @@
 # The scaled window (tests/test_sdl_scale.cpp) drives the SDL backend itself.
 target_link_libraries(test_sdl_scale PRIVATE tamoril_sdl)
+target_link_libraries(test_sdl_input PRIVATE tamoril_sdl)
 
 # The command line, run with no display: help, version, refused arguments and
 # the one-line message when there is nowhere to show the window. (The Windows

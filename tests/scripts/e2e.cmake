@@ -19,3 +19,10 @@ add_test(NAME e2e_fit_and_close
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_fit_and_close)
 set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
+
+# A whole game by the keyboard alone, with the focus ring and the narration
+# (tests/e2e/play_keys.sh).
+add_test(NAME e2e_play_keys
+         COMMAND bash ${e2e_tests_dir}/e2e/play_keys.sh $<TARGET_FILE:tamoril> ${CMAKE_CURRENT_BINARY_DIR}/e2e_play_keys)
+set_tests_properties(e2e_play_keys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+                     ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})

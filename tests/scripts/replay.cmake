@@ -5,6 +5,9 @@ if(TARGET test_replay)
   target_link_libraries(test_replay PRIVATE tamoril_replay PNG::PNG)
 endif()
 
+# The narration test plays golden cases through the replay's library.
+target_link_libraries(test_narration PRIVATE tamoril_replay)
+
 if(CMAKE_CROSSCOMPILING)  # the Windows replay is checked against the golden replays
   return()
 endif()
@@ -27,3 +30,9 @@ add_test(NAME golden_english
          COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/check.py
                  --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden_english
                  --replay-arg=--lang --replay-arg=en --trace-only)
+
+# A game played by keys alone gives the trace of the same game played by mouse
+# presses at the targets' centres.
+add_test(NAME golden_keys_twin
+         COMMAND ${TAMORIL_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/golden/twin.py
+                 --replay $<TARGET_FILE:tamoril-replay> --work ${CMAKE_CURRENT_BINARY_DIR}/golden_twin keys_game)

@@ -9,7 +9,8 @@
 #      i386 programs), so these checks are all it gets;
 #   3. tamoril-replay.exe under Wine replays the golden scripts to the same
 #      traces and pictures, byte for byte, as the Linux build;
-#   4. the game in a real window under Wine and Xvfb.
+#   4. the game in a real window under Wine and Xvfb, and a whole game there
+#      by keys alone (tests/e2e/play_keys.sh).
 #
 # Installs what it needs (Wine, mingw-w64, ...). Prints how long each part took.
 set -euo pipefail
@@ -108,6 +109,12 @@ t=$SECONDS
 echo "== The game in a real window under Wine"
 TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" bash tests/windows/window.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/window-test" || status=1
 took "real window under Wine" $t
+
+t=$SECONDS
+echo "== A whole game by keys under Wine, read back by its narration"
+TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" \
+  bash tests/e2e/play_keys.sh "$root/$tree/app/tamoril.exe" "$root/$tree/keys-test" || status=1
+took "keys under Wine" $t
 
 took "Windows stage" $stage_start
 if [ "$status" = 0 ]; then

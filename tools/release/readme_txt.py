@@ -5,8 +5,8 @@
 
 The parts for players come from README.md, the one source: the opening
 paragraphs (what the game is), "How to play" with its house rules, the words
-on the table in both editions and what a new player cannot guess, and
-"Options" up to the marker comment after the options table. The Windows-only
+on the table in both editions and what a new player cannot guess, "Keys",
+and "Options" up to the marker comment after the options table. The Windows-only
 parts (starting, where the program writes) are packaging/windows/README.txt.in,
 whose @...@ names this fills in; the licence lines come from LICENSE and the
 version from CMakeLists.txt. Markdown becomes plain text: headings underlined,
@@ -144,6 +144,7 @@ def render(md, template, version, licence_lines):
         "@PROJECT_VERSION@": version,
         "@ABOUT@": "\n".join(markdown_to_text(intro)).strip("\n"),
         "@HOW_TO_PLAY@": "\n".join(markdown_to_text(section(md, "## How to play"))).strip("\n"),
+        "@KEYS@": "\n".join(markdown_to_text(section(md, "## Keys"))).strip("\n"),
         "@OPTIONS@": "\n".join(markdown_to_text(section(
             md, "## Options", "<!-- The Windows README.txt"))).strip("\n"),
         "@LICENCE@": "\n".join(licence_lines),

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/access.h"
 #include "assets/store_data.h"
 #include "game/DeckList.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char kUsage[] =
     "usage: tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]"
-    " [--lang ja|en]";
+    " [--lang ja|en] [--narrate FILE]";
 
 const char kHelp[] =
     "Plays Tamoril on a virtual clock from a script of input and writes a trace of\n"
@@ -34,7 +35,9 @@ const char kHelp[] =
     "  --script FILE      the input, one action a line ('#' starts a comment):\n"
     "                       at MS ACTION     at virtual time MS\n"
     "                       idle N ACTION    in the first wait of the N-th idle call\n"
-    "                     ACTION: click X Y [left|right|middle], expose, shot FILE.png, close\n"
+    "                     ACTION: click X Y [left|right|middle], key NAME, expose,\n"
+    "                     shot FILE.png, close (NAME: a letter or digit, space, enter,\n"
+    "                     tab, shift+tab, left, right, up, down, escape, pad-a, pad-start)\n"
     "  --trace FILE       where the trace goes (default: standard output)\n"
     "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
     "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
@@ -44,10 +47,12 @@ const char kHelp[] =
     "                     never later than 24 hours after the latest 'at' moment)\n"
     "  --lang ja|en       the language of the pictures' words (default ja, whatever\n"
     "                     the system's language; the game plays the same in both)\n"
+    "  --narrate FILE     write the narration (what a player who cannot see the table\n"
+    "                     hears, in the --lang language) to FILE, one line each\n"
     "\n"
     "Limits: MS from 0 to 86400000 (24 hours), N from 1 to 4294967295, X and Y\n"
     "within -2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
-    "Trace events: idle, click, play, random, paint, show, shot, end.\n"
+    "Trace events: idle, click, key, play, random, paint, show, shot, end.\n"
     "Exit status: 0 after a replay, 1 when the trace or a shot cannot be written, 2\n"
     "for a bad argument or script (nothing is run).\n";
 
@@ -153,6 +158,16 @@ std::string ParseLine(const std::string& text, ScriptLine& out) {
     }
     return too_many(6);
   }
+  if (a == "key") {
+    out.action.kind = ScriptAction::Kind::Key;
+    if (t.size() < 4) return "key needs a NAME";
+    const auto k = KeyNamed(t[3].text);
+    if (!k) return "unknown key " + Quoted(t[3].text);
+    out.action.key = k->key;
+    out.action.shift = k->shift;
+    out.action.name = t[3].text;
+    return too_many(4);
+  }
   if (a == "expose" || a == "close") {
     out.action.kind = a == "expose" ? ScriptAction::Kind::Expose : ScriptAction::Kind::Close;
     return too_many(3);
@@ -163,7 +178,7 @@ std::string ParseLine(const std::string& text, ScriptLine& out) {
     if (out.action.file.empty()) return "shot needs a file name";
     return "";
   }
-  return "unknown action " + Quoted(a) + " (click, expose, shot or close)";
+  return "unknown action " + Quoted(a) + " (click, key, expose, shot or close)";
 }
 
 // ---------------------------------------------------------------- the trace
@@ -184,6 +199,16 @@ std::string JsonString(const std::string& s) {
     }
   }
   return r + "\"";
+}
+
+// A key event named as a script names it.
+std::string KeyName(const plat::InputEvent& e) {
+  for (const char* n : {"space", "enter", "tab", "shift+tab", "left", "right", "up", "down", "escape", "pad-a",
+                        "pad-start"}) {
+    const auto k = KeyNamed(n);
+    if (k->key == e.key && k->shift == e.shift) return n;
+  }
+  return std::string(1, char(e.key));
 }
 
 // The headless backend, telling the trace when an idle call has returned.
@@ -259,6 +284,23 @@ bool Named(const std::string& arg, const std::string& name) {
 
 // ---------------------------------------------------------------- script and arguments
 
+std::optional<NamedKey> KeyNamed(const std::string& name) {
+  namespace k = plat::keys;
+  if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+    return NamedKey{std::uint32_t(name[0]), false};
+  static const struct {
+    const char* name;
+    std::uint32_t key;
+    bool shift;
+  } kNames[] = {{"space", ' ', false},      {"enter", k::kEnter, false},   {"tab", k::kTab, false},
+                {"shift+tab", k::kTab, true}, {"left", k::kLeft, false},   {"right", k::kRight, false},
+                {"up", k::kUp, false},        {"down", k::kDown, false},   {"escape", k::kEscape, false},
+                {"pad-a", k::kPadA, false},   {"pad-start", k::kPadStart, false}};
+  for (const auto& n : kNames)
+    if (name == n.name) return NamedKey{n.key, n.shift};
+  return std::nullopt;
+}
+
 std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& errors) {
   // Read at most one byte more than a script may have: a script that never
   // ends (a device, a pipe) is refused without being read whole.
@@ -331,6 +373,9 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.max_ms = *ms;
+    } else if (Named(a, "--narrate")) {
+      if (!ValueFor(args, i, "--narrate", v, err)) return std::nullopt;
+      o.narrate_file = v;
     } else if (Named(a, "--lang")) {
       if (!ValueFor(args, i, "--lang", v, err)) return std::nullopt;
       const auto language = plat::ParseLanguage(v);
@@ -411,6 +456,22 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   app.OnPictureShown = [&](const plat::TImage& img) {
     trace.Event("show", ",\"name\":" + JsonString(img.Name) + ",\"visible\":" + (img.Visible() ? "true" : "false"));
   };
+  // Keys, the focus and the narration, as the program has them. A key is
+  // traced when it arrives; the press it makes is traced as a click.
+  std::ofstream narration;
+  if (options.narrate_file) {
+    narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
+    if (!narration) err << "tamoril-replay: cannot write the narration " << *options.narrate_file << "\n";
+  }
+  tamoril::Access access(options.language, [&](const std::string& line) {
+    if (narration.is_open()) narration << line << "\n";
+  });
+  access.Attach(app, *form);
+  auto keys_in = app.OnInputArrived;
+  app.OnInputArrived = [&, keys_in](const plat::InputEvent& e) {
+    if (e.kind == plat::InputEvent::Kind::Key) trace.Event("key", ",\"name\":" + JsonString(KeyName(e)));
+    keys_in(e);
+  };
 
   // Time runs out --max-ms after the start, or else 10 s after the last
   // scripted action has happened, and never later than a day after the
@@ -436,6 +497,14 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
         a.event = plat::InputEvent{plat::InputEvent::Kind::MouseDown, act.x, act.y, act.button, {}};
         a.call = happened;
         break;
+      case ScriptAction::Kind::Key: {
+        plat::InputEvent e{plat::InputEvent::Kind::Key, 0, 0, plat::TMouseButton::mbLeft, {}};
+        e.key = act.key;
+        e.shift = act.shift;
+        a.event = e;
+        a.call = happened;
+        break;
+      }
       case ScriptAction::Kind::Expose:
         a.event = plat::InputEvent{plat::InputEvent::Kind::Expose, 0, 0, plat::TMouseButton::mbLeft, whole};
         a.call = [&] {

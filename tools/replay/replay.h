@@ -4,7 +4,7 @@
 // outside tools can check the game from the trace.
 //
 //   tamoril-replay [--script FILE] [--trace FILE] [--time-of-day MS] [--deck LIST]... [--max-ms MS]
-//                  [--lang ja|en]
+//                  [--lang ja|en] [--narrate FILE]
 //
 // Limits: MS within 24 hours, N fits 32 bits, X and Y a signed int; a script has at most
 // 1 MB and 100,000 lines. Errors quote at most 80 characters of the script.
@@ -12,7 +12,7 @@
 // Script: one action a line, `#` starts a comment.
 //   at MS ACTION      the action happens in the first dispatch whose reading is MS or later
 //   idle N ACTION     during the first wait of the N-th idle call (or right after it returns)
-// ACTION: click X Y [left|right|middle] | expose | shot FILE | close
+// ACTION: click X Y [left|right|middle] | key NAME | expose | shot FILE | close
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,13 @@
 namespace replay {
 
 struct ScriptAction {
-  enum class Kind { Click, Expose, Shot, Close };
+  enum class Kind { Click, Key, Expose, Shot, Close };
   Kind kind = Kind::Click;
   int x = 0, y = 0;
   plat::TMouseButton button = plat::TMouseButton::mbLeft;
+  std::uint32_t key = 0;  // key: a character or a plat::keys code
+  bool shift = false;
+  std::string name;       // key: as the script names it
   std::string file;  // shot
 };
 
@@ -56,6 +59,7 @@ std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<ScriptError>& 
 struct Options {
   std::optional<std::string> script_file;
   std::optional<std::string> trace_file;  // standard output when empty
+  std::optional<std::string> narrate_file;  // where the narration goes, one line each
   std::uint32_t time_of_day_ms = 0;
   std::vector<std::vector<std::int32_t>> decks;
   std::optional<std::uint64_t> max_ms;
@@ -69,6 +73,13 @@ struct Options {
 // Reads the command line (without the program name). On a usage error says why
 // on `err` and returns nothing.
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::ostream& err);
+
+// The key a script's `key NAME` names ("enter", "shift+tab", "x", "1"), or nothing.
+struct NamedKey {
+  std::uint32_t key = 0;
+  bool shift = false;
+};
+std::optional<NamedKey> KeyNamed(const std::string& name);
 
 // Builds the main window on `app`; `prepare` must run on the new window before
 // its creation handler does (it installs the replay's hooks).

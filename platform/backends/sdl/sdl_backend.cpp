@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_icon.h"
@@ -35,6 +36,15 @@ struct SdlBackend::Impl {
   bool lost = false;           // the window was destroyed from outside
   bool scale_refused = false;  // OpenWindow refused the requested scale
   bool no_audio = false;       // sound was wanted but no device opened
+  // The focus ring (game pixels), and the framebuffer last shown, from which
+  // the ring's old place is put back.
+  std::optional<TRect> ring;
+  const std::uint32_t* last_fb = nullptr;
+  bool force_ring = false;  // the next present draws the ring whatever it copies
+  // The game controllers open now, by joystick instance; each stick axis's
+  // last direction (-1, 0, 1), so that a held stick moves the focus once.
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  std::map<std::pair<SDL_JoystickID, int>, int> stick;
 };
 
 namespace {
@@ -53,6 +63,7 @@ Placement Place(int window_w, int window_h, int picture_w, int picture_h) {
 SdlBackend::SdlBackend(Options options) : options_(options), impl_(std::make_unique<Impl>()) {}
 
 SdlBackend::~SdlBackend() {
+  for (auto& [id, c] : impl_->controllers) SDL_GameControllerClose(c);
   if (impl_->audio) impl_->audio->Close();
   impl_->audio.reset();
   if (impl_->window) {
@@ -65,6 +76,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::ScaleRefused() const { return impl_->scale_refused; }
 bool SdlBackend::WindowLost() const { return impl_->lost; }
 int SdlBackend::Scale() const { return impl_->scale; }
+int SdlBackend::ControllersOpen() const { return int(impl_->controllers.size()); }
 
 namespace {
 
@@ -83,6 +95,70 @@ double DesktopFactor(SDL_Window* window) {
   return 1.0;
 }
 
+// A key by its meaning on the player's layout (SDL's key code, not the key's
+// place), as the game's keys name it; 0 for a key the game has no use for.
+// The digits also come from the keypad, and from the number row where the
+// layout puts other characters there (a French keyboard's digits need Shift).
+std::uint32_t KeyOf(const SDL_Keysym& k) {
+  if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return 0;  // the system's and the desktop's shortcuts
+  switch (k.sym) {
+    case SDLK_LEFT: return keys::kLeft;
+    case SDLK_RIGHT: return keys::kRight;
+    case SDLK_UP: return keys::kUp;
+    case SDLK_DOWN: return keys::kDown;
+    case SDLK_TAB: return keys::kTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::kEnter;
+    case SDLK_ESCAPE: return keys::kEscape;
+    case SDLK_SPACE: return ' ';
+    default: break;
+  }
+  if ((k.sym >= 'a' && k.sym <= 'z') || (k.sym >= '0' && k.sym <= '9')) return std::uint32_t(k.sym);
+  if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return std::uint32_t('1' + (k.sym - SDLK_KP_1));
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9) return std::uint32_t('1' + (k.scancode - SDL_SCANCODE_1));
+  return 0;
+}
+
+// A controller's button as a key; 0 for the others.
+std::uint32_t KeyOfButton(std::uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return keys::kLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return keys::kRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return keys::kUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return keys::kDown;
+    case SDL_CONTROLLER_BUTTON_A: return keys::kPadA;
+    case SDL_CONTROLLER_BUTTON_START: return keys::kPadStart;
+    default: return 0;
+  }
+}
+
+// The focus ring: a band round the target's box, 4 game pixels wide, kept
+// inside the picture (round the whole window for a press anywhere).
+constexpr int kRingWidth = 4;
+TRect RingArea(const TRect& box, int width, int height) {
+  return Intersect({box.Left - kRingWidth, box.Top - kRingWidth, box.Right + kRingWidth, box.Bottom + kRingWidth},
+                   {0, 0, width, height});
+}
+
+// Draws the ring's band in the surface at screen rectangle r (n: the scale):
+// a yellow band between two dark lines, which reads on the pink table, on the
+// white boxes and on the cards.
+void DrawRing(SDL_Surface* surf, const SDL_Rect& r, int n) {
+  const std::uint32_t dark = 0x202020, yellow = 0xFFE600;
+  auto frame = [surf](SDL_Rect o, int t, std::uint32_t colour) {
+    const SDL_Rect sides[4] = {{o.x, o.y, o.w, t}, {o.x, o.y + o.h - t, o.w, t}, {o.x, o.y, t, o.h},
+                               {o.x + o.w - t, o.y, t, o.h}};
+    for (const SDL_Rect& side : sides) SDL_FillRect(surf, &side, colour);
+  };
+  frame(r, n, dark);
+  frame({r.x + n, r.y + n, r.w - 2 * n, r.h - 2 * n}, 2 * n, yellow);
+  frame({r.x + 3 * n, r.y + 3 * n, r.w - 6 * n, r.h - 6 * n}, n, dark);
+}
+
+// The left stick moves the focus once each time it is pushed past this far
+// from its centre, and again only after it came back near the centre.
+constexpr int kStickPushed = 16000, kStickBack = 8000;
+
 }  // namespace
 
 void SdlBackend::CloseNow() {
@@ -96,8 +172,9 @@ void SdlBackend::CloseNow() {
 
 
 bool SdlBackend::Init() {
-  // Only video and audio: a joystick subsystem would turn SDL's blocking wait
-  // into polling.
+  // Video, audio and game controllers. SDL's wait turns into polling only
+  // while a joystick is connected, so with none the wait still blocks; a
+  // controller is opened when SDL reports it plugged in.
   // Show the window surface with plain X11 calls, not through an OpenGL texture:
   // on a machine without a GPU driver that texture costs a software renderer,
   // about 100 MB and a full-window render on every present. A hint, so the
@@ -114,6 +191,12 @@ bool SdlBackend::Init() {
     return false;
   }
   impl_->video = true;
+  {
+    sdl_system::QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      // No controllers: the keyboard and the mouse still play.
+    }
+  }
   // With no X11 or Wayland display, SDL 2.26 falls back to its invisible
   // offscreen driver, and the game would play on where nobody can see it. The
   // invisible drivers count only when asked for by name (as tests do).
@@ -237,6 +320,50 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         e = {InputEvent::Kind::MouseDown, x / n, y / n, b, {}};
         return true;
       }
+      case SDL_KEYDOWN: {
+        if (ev.key.repeat) break;  // a held key presses once
+        const std::uint32_t key = KeyOf(ev.key.keysym);
+        if (key == 0) break;
+        e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
+        e.key = key;
+        e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+        return true;
+      }
+      case SDL_MOUSEMOTION:
+        // Only while the ring shows: the mouse taking over hides it.
+        if (!impl_->ring) break;
+        e = {InputEvent::Kind::PointerMoved, 0, 0, TMouseButton::mbLeft, {}};
+        return true;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which))
+          impl_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = impl_->controllers.find(ev.cdevice.which); it != impl_->controllers.end()) {
+          SDL_GameControllerClose(it->second);
+          impl_->controllers.erase(it);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: {
+        const std::uint32_t key = KeyOfButton(ev.cbutton.button);
+        if (key == 0) break;
+        e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
+        e.key = key;
+        return true;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        if (ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+        int& was = impl_->stick[{ev.caxis.which, ev.caxis.axis}];
+        const int v = ev.caxis.value;
+        const int now = v >= kStickPushed ? 1 : v <= -kStickPushed ? -1 : (v > -kStickBack && v < kStickBack) ? 0 : was;
+        if (now == was) break;
+        was = now;
+        if (now == 0) break;
+        const bool x = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
+        e.key = x ? (now < 0 ? keys::kLeft : keys::kRight) : (now < 0 ? keys::kUp : keys::kDown);
+        return true;
+      }
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
           CloseNow();
@@ -266,6 +393,7 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
 
 void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
   if (!impl_->window || impl_->closed) return;
+  impl_->last_fb = fb;
   // Taken again at every present: after a size change SDL hands out a new
   // surface of the new size, and the old one is gone.
   SDL_Surface* surf = SDL_GetWindowSurface(impl_->window);
@@ -327,12 +455,40 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const T
     }
   }
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+  // The focus ring goes over the picture again where the copy covered it.
+  SDL_Rect ring{0, 0, 0, 0};
+  if (impl_->ring) {
+    const TRect g = RingArea(*impl_->ring, width, height);
+    ring = {at.x + g.Left * n, at.y + g.Top * n, g.Width() * n, g.Height() * n};
+    const bool covered = fresh || (last_changed >= first_changed && first_changed < ring.y + ring.h &&
+                                   last_changed >= ring.y && left < ring.x + ring.w && right > ring.x);
+    if (covered || impl_->force_ring) DrawRing(surf, ring, n);
+    else ring = {0, 0, 0, 0};
+  }
   if (fresh) {
     SDL_UpdateWindowSurface(impl_->window);
-  } else if (last_changed >= first_changed) {
-    SDL_Rect rect{int(left), int(first_changed), int(right - left), int(last_changed + 1 - first_changed)};
-    SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
+    return;
   }
+  SDL_Rect rects[2];
+  int count = 0;
+  if (last_changed >= first_changed)
+    rects[count++] = {int(left), int(first_changed), int(right - left), int(last_changed + 1 - first_changed)};
+  if (ring.w > 0) rects[count++] = ring;
+  if (count > 0) SDL_UpdateWindowSurfaceRects(impl_->window, rects, count);
+}
+
+void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
+  if (box == impl_->ring) return;
+  const std::optional<TRect> old = impl_->ring;
+  impl_->ring = box;
+  if (!impl_->last_fb || !impl_->window || impl_->closed) return;
+  // The picture again where the old ring stood (its pixels differ from the
+  // framebuffer there, so they are copied), then the new ring.
+  TRect area = box ? RingArea(*box, impl_->width, impl_->height) : TRect{};
+  if (old) area = Union(area, RingArea(*old, impl_->width, impl_->height));
+  impl_->force_ring = true;
+  Present(impl_->last_fb, impl_->width, impl_->height, area);
+  impl_->force_ring = false;
 }
 
 void SdlBackend::PlaySound(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 // The real window: SDL2 video for a fixed-size window showing the framebuffer
-// (optionally scaled up by a whole factor with sharp pixels), mouse presses and
-// exposure as input events, SDL's millisecond counter, and SDL audio.
+// (optionally scaled up by a whole factor with sharp pixels), mouse presses,
+// keys, game controllers' buttons and exposure as input events, the keyboard's
+// focus ring over the picture, SDL's millisecond counter, and SDL audio.
 #pragma once
 
 #include <memory>
@@ -41,6 +42,10 @@ class SdlBackend : public Backend {
   void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) override;
   void PlaySound(const std::uint8_t* data, std::size_t size) override;
   void ForgetSound(const std::uint8_t* data) override;
+  void ShowFocus(const std::optional<TRect>& box) override;
+
+  // The number of game controllers open now (they are opened when plugged in).
+  int ControllersOpen() const;
 
   // After OpenWindow failed: true when it was because the asked scale cannot
   // fit on the screen (said in one line naming the largest scale that fits).

@@ -26,6 +26,8 @@ void tamoril_web_bind_mute();
 int tamoril_web_query_parameter(const char* name, char* out, int size);
 void tamoril_web_language(char* out, int size);
 void tamoril_web_show_error(const char* line);
+void tamoril_web_ring(int left, int top, int right, int bottom);
+void tamoril_web_narrate(const char* line);
 }
 
 namespace plat {
@@ -69,8 +71,18 @@ std::uint32_t WebBackend::GetTickCount() {
 std::uint32_t WebBackend::TimeOfDayMs() { return std::uint32_t(tamoril_web_time_of_day()); }
 
 bool WebBackend::PollEvent(InputEvent& e) {
-  int raw[4];
+  int raw[6];
   if (!tamoril_web_poll(raw)) return false;
+  if (raw[0] == 2) {  // a key, by the page's KeyboardEvent.key (or a gamepad's button)
+    e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
+    e.key = std::uint32_t(raw[4]);
+    e.shift = raw[5] != 0;
+    return true;
+  }
+  if (raw[0] == 3) {
+    e = {InputEvent::Kind::PointerMoved, 0, 0, TMouseButton::mbLeft, {}};
+    return true;
+  }
   if (raw[0] == 1) {
     // The canvas lost its pixels: the next present copies everything.
     shown_.clear();
@@ -109,8 +121,46 @@ bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   return true;
 }
 
+namespace {
+// The focus ring: a band 4 pixels wide round the target's box, inside the picture.
+TRect RingArea(const TRect& box, int width, int height) {
+  return Intersect({box.Left - 4, box.Top - 4, box.Right + 4, box.Bottom + 4}, {0, 0, width, height});
+}
+}  // namespace
+
+void WebBackend::ShowFocus(const std::optional<TRect>& box) {
+  if (box == ring_) return;
+  // Where the old ring stood the canvas no longer shows the picture: copied again.
+  if (ring_ && shown_width_ > 0) {
+    const TRect old = RingArea(*ring_, width_, height_);
+    for (int y = old.Top; y < old.Bottom; ++y)
+      std::fill_n(shown_.begin() + std::ptrdiff_t(y) * shown_width_ + old.Left, old.Width(), kNeverShown);
+  }
+  const std::optional<TRect> old = ring_;
+  ring_ = box;
+  if (!box) tamoril_web_ring(0, 0, 0, 0);  // the page: no ring, pointer moves no longer matter
+  if (!last_fb_) return;
+  TRect area = box ? RingArea(*box, width_, height_) : TRect{};
+  if (old) area = Union(area, RingArea(*old, width_, height_));
+  ring_covered_ = true;
+  Present(last_fb_, width_, height_, area);
+}
+
+void WebBackend::Narrate(const std::string& line) { tamoril_web_narrate(line.c_str()); }
+
 void WebBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
+  last_fb_ = fb;
   const TRect r = Intersect(dirty, {0, 0, width, height});
+  DrawPicture(fb, width, height, r);
+  // The ring goes over the picture again where a copy covered it.
+  if (ring_ && ring_covered_) {
+    const TRect a = RingArea(*ring_, width, height);
+    tamoril_web_ring(a.Left, a.Top, a.Right, a.Bottom);
+  }
+  ring_covered_ = false;
+}
+
+void WebBackend::DrawPicture(const std::uint32_t* fb, int width, int height, const TRect& r) {
   if (r.Empty()) return;
   // The browser pays for every pixel handed to the canvas, twice (the copy in,
   // then the page's compositing), and the game marks more than it changes: the
@@ -142,6 +192,8 @@ void WebBackend::Present(const std::uint32_t* fb, int width, int height, const T
           std::memcpy(shown_.data() + at, fb + at, std::size_t(x - run_left) * 4);
         }
         tamoril_web_present(fb, width, run_left, band, x, band_end);
+        if (ring_ && !Intersect(RingArea(*ring_, width, height), {run_left, band, x, band_end}).Empty())
+          ring_covered_ = true;
         run_left = -1;
       }
       if (x == r.Right) break;

@@ -40,6 +40,8 @@ class WebBackend : public Backend {
   void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) override;
   void PlaySound(const std::uint8_t* data, std::size_t size) override;
   void ForgetSound(const std::uint8_t* data) override;
+  // The ring is drawn on the canvas over the picture (web_backend.js).
+  void ShowFocus(const std::optional<TRect>& box) override;
 
   // The page switched its mute on or off: a clip that sounds stops at once.
   void MuteChanged(bool muted);
@@ -52,9 +54,12 @@ class WebBackend : public Backend {
 
   // Shows one line on the page where the game would be (a fault at start-up).
   static void ShowError(const std::string& line);
+  // Says a line of the narration through the page's live region.
+  static void Narrate(const std::string& line);
 
  private:
   bool AudioReady();
+  void DrawPicture(const std::uint32_t* fb, int width, int height, const TRect& r);
 
   std::unique_ptr<SdlAudio> audio_;
   bool audio_failed_ = false;
@@ -69,6 +74,10 @@ class WebBackend : public Backend {
   static constexpr std::uint32_t kNeverShown = 0xFFFFFFFFu;
   std::vector<std::uint32_t> shown_;
   int shown_width_ = 0;
+  // The focus ring, the framebuffer last shown, and whether a copy covered the ring.
+  std::optional<TRect> ring_;
+  const std::uint32_t* last_fb_ = nullptr;
+  bool ring_covered_ = false;
 };
 
 }  // namespace plat

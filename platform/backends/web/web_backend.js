@@ -1,6 +1,7 @@
 // The JavaScript half of the browser backend (web_backend.cpp): the canvas,
-// presses, the wait that yields to the browser, presents, the clock of day,
-// the page's mute switch and its query parameters.
+// presses, keys and gamepads, the wait that yields to the browser, presents
+// and the focus ring, the narration's live region, the clock of day, the
+// page's mute switch and its query parameters.
 //
 // The page (web/index.html) lays the canvas out; this file only draws into it
 // and listens to it. Everything here runs on the page's one thread.
@@ -8,7 +9,7 @@ mergeInto(LibraryManager.library, {
   $TW: {
     canvas: null,
     ctx: null,
-    queue: [],       // waiting events: [kind, x, y, button]
+    queue: [],       // waiting events: [kind, x, y, button, key, shift]; kind 0 press, 1 repaint, 2 key, 3 pointer moved
     wake: null,      // resumes the wait that sleeps, if one does
     gesture: false,  // the page has had a press: sound may start
     muted: false,
@@ -31,6 +32,9 @@ mergeInto(LibraryManager.library, {
       if (on && ctx.state === 'suspended') ctx.resume();
       else if (!on && ctx.state === 'running') ctx.suspend();
     },
+    ring: false,     // the focus ring shows: a pointer move hides it
+    live: null,      // the narration's live region
+    pads: null,      // the gamepads' last buttons and stick, while one is connected
     // Pushes an event and wakes a sleeping wait.
     push: function(event) {
       TW.queue.push(event);
@@ -65,7 +69,84 @@ mergeInto(LibraryManager.library, {
       var y = Math.floor((e.clientY - r.top) * height / r.height);
       if (x < 0 || y < 0 || x >= width || y >= height) return;
       var button = e.button === 2 ? 1 : e.button === 1 ? 2 : 0;  // left, right, middle
-      TW.push([0, x, y, button]);
+      TW.push([0, x, y, button, 0, 0]);
+    });
+    canvas.addEventListener('pointermove', function() {
+      if (TW.ring) TW.push([3, 0, 0, 0, 0, 0]);
+    });
+    // ---- keys, gamepads and the narration (play without a mouse)
+    // The canvas takes the keyboard's focus in the page's Tab order and says
+    // what it is; the keys go to the game while the canvas or nothing else
+    // has the focus (a page control keeps its own keys), and Tab is left to
+    // the page, so that its controls stay reachable.
+    canvas.tabIndex = 0;
+    if (!canvas.getAttribute('role')) canvas.setAttribute('role', 'application');
+    if (!canvas.getAttribute('aria-label'))
+      canvas.setAttribute('aria-label', 'Tamoril card table. Arrows move, Enter presses, 1 to 5 mark cards, ' +
+                           'X exchange, R raise, S showdown, F fold, N next round, M sound.');
+    var live = document.createElement('div');
+    live.id = 'tamoril-narration';
+    live.setAttribute('role', 'log');
+    live.setAttribute('aria-live', 'polite');
+    live.setAttribute('aria-label', 'Game narration');
+    live.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);' +
+                         'white-space:nowrap;left:0;top:0';
+    document.body.appendChild(live);
+    TW.live = live;
+    var named = {ArrowLeft: 0x110000, ArrowRight: 0x110001, ArrowUp: 0x110002, ArrowDown: 0x110003,
+                 Enter: 0x110005, Escape: 0x110006, ' ': 32};
+    document.addEventListener('keydown', function(e) {
+      var active = document.activeElement;
+      if (active && active !== document.body && active !== canvas) return;
+      if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+      var key = named[e.key];
+      if (key === undefined && e.key.length === 1) {
+        var c = e.key.toLowerCase();
+        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);  // M is the page's mute switch
+      }
+      // Digits from the number row on layouts that put other characters there.
+      if (key === undefined && /^(Digit|Numpad)[1-9]$/.test(e.code)) key = e.code.charCodeAt(e.code.length - 1);
+      if (key === undefined) return;
+      e.preventDefault();
+      TW.gesture = true;
+      TW.push([2, 0, 0, 0, key, e.shiftKey ? 1 : 0]);
+    });
+    // Gamepads: read only while one is connected, at the page's frame rate.
+    // The D-pad and the left stick move the focus, A presses, Start presses on
+    // the title and the end picture.
+    var padKeys = [[12, 0x110002], [13, 0x110003], [14, 0x110000], [15, 0x110001], [0, 0x110010], [9, 0x110011]];
+    var pollPads = function() {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      var any = false;
+      for (var i = 0; i < pads.length; ++i) {
+        var p = pads[i];
+        if (!p) continue;
+        any = true;
+        var was = TW.pads[p.index] || {buttons: [], x: 0, y: 0};
+        var now = {buttons: [], x: 0, y: 0};
+        for (var k = 0; k < padKeys.length; ++k) {
+          var b = p.buttons[padKeys[k][0]];
+          var down = !!(b && b.pressed);
+          now.buttons[k] = down;
+          if (down && !was.buttons[k]) TW.push([2, 0, 0, 0, padKeys[k][1], 0]);
+        }
+        // The stick moves once when pushed past 0.5 and again after coming back under 0.25.
+        var axis = function(v, before) { return v >= 0.5 ? 1 : v <= -0.5 ? -1 : Math.abs(v) < 0.25 ? 0 : before; };
+        now.x = axis(p.axes[0] || 0, was.x);
+        now.y = axis(p.axes[1] || 0, was.y);
+        if (now.x !== was.x && now.x !== 0) TW.push([2, 0, 0, 0, now.x < 0 ? 0x110000 : 0x110001, 0]);
+        if (now.y !== was.y && now.y !== 0) TW.push([2, 0, 0, 0, now.y < 0 ? 0x110002 : 0x110003, 0]);
+        TW.pads[p.index] = now;
+      }
+      if (any) requestAnimationFrame(pollPads);
+      else TW.pads = null;
+    };
+    window.addEventListener('gamepadconnected', function() {
+      TW.gesture = true;
+      if (TW.pads === null) {
+        TW.pads = {};
+        requestAnimationFrame(pollPads);
+      }
     });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     // A press anywhere else on the page counts as the gesture that lets sound start.
@@ -73,7 +154,7 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('keydown', function() { TW.gesture = true; }, true);
     // The browser may drop a canvas's pixels (to save memory, in a background
     // tab); when it gives them back blank, the game repaints.
-    canvas.addEventListener('contextrestored', function() { TW.push([1, 0, 0, 0]); });
+    canvas.addEventListener('contextrestored', function() { TW.push([1, 0, 0, 0, 0, 0]); });
     document.addEventListener('visibilitychange', TW.applyAudio);
   },
 
@@ -85,7 +166,7 @@ mergeInto(LibraryManager.library, {
   tamoril_web_poll: function(out) {
     if (TW.queue.length === 0) return 0;
     var e = TW.queue.shift();
-    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = e[i];
+    for (var i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = e[i] | 0;
     return 1;
   },
 
@@ -134,6 +215,37 @@ mergeInto(LibraryManager.library, {
       }
     }
     TW.ctx.putImageData(image, left, top);
+  },
+
+  // The focus ring over the picture, in the band (left, top)-(right, bottom):
+  // a yellow band between two dark lines, which reads on the pink table.
+  tamoril_web_ring__deps: ['$TW'],
+  tamoril_web_ring: function(left, top, right, bottom) {
+    TW.ring = right > left;
+    if (!TW.ctx || !TW.ring) return;
+    var c = TW.ctx;
+    var frame = function(inset, width, colour) {
+      var l = left + inset, t = top + inset, w = right - left - 2 * inset, h = bottom - top - 2 * inset;
+      c.fillStyle = colour;
+      c.fillRect(l, t, w, width);
+      c.fillRect(l, t + h - width, w, width);
+      c.fillRect(l, t, width, h);
+      c.fillRect(l + w - width, t, width, h);
+    };
+    frame(0, 1, '#202020');
+    frame(1, 2, '#ffe600');
+    frame(3, 1, '#202020');
+  },
+
+  // A line of the narration, for the player's screen reader; the region keeps
+  // the last few lines.
+  tamoril_web_narrate__deps: ['$TW'],
+  tamoril_web_narrate: function(line) {
+    if (!TW.live) return;
+    var p = document.createElement('p');
+    p.textContent = UTF8ToString(line);
+    TW.live.appendChild(p);
+    while (TW.live.childNodes.length > 5) TW.live.removeChild(TW.live.firstChild);
   },
 
   tamoril_web_time_of_day: function() {

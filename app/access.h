@@ -1,0 +1,44 @@
+// Keys, the focus ring and the narration, fastened to a running game: keys
+// move the focus or press a target (a mouse press at its centre, through the
+// form's own press handler), the backend draws the ring over the picture, and
+// the narrator's lines go to `say`. Used by both entries and by tamoril-replay.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/keys.h"
+#include "app/narration.h"
+#include "game/Unit1.h"
+#include "platform/vcl.h"
+
+namespace tamoril {
+
+class Access {
+ public:
+  // `say` gets each narration line; without it nothing is narrated.
+  Access(plat::Language language, std::function<void(const std::string&)> say)
+      : narrator_(language), say_(std::move(say)) {}
+
+  // Takes over the application's key input and chains itself after the
+  // observers already set (OnInputHandled, OnIdleReturned). `app` and `form`
+  // must outlive this object's use.
+  void Attach(plat::TApplication& app, TForm1& form);
+
+  const FocusKeys& Keys() const { return keys_; }
+
+ private:
+  void OnInput(const plat::InputEvent& e);
+  void Observe();
+  void ShowRing();
+
+  plat::TApplication* app_ = nullptr;
+  TForm1* form_ = nullptr;
+  FocusKeys keys_;
+  Narrator narrator_;
+  std::function<void(const std::string&)> say_;
+  std::optional<plat::TRect> ring_;
+};
+
+}  // namespace tamoril

@@ -1,0 +1,198 @@
+// The SDL window's keys, controllers and focus ring: keys arrive by their
+// meaning on the layout and once per press, a controller plugged in while the
+// game runs is opened and its buttons and stick become keys, and the ring is
+// drawn over the picture and taken away without a trace. On SDL's dummy video
+// driver with SDL's virtual joystick: no screen and no device needed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int kWidth = 632, kHeight = 453;
+constexpr plat::TColor kWindowColour = 8388863;
+constexpr std::uint32_t kWindowPixel = 0xFF0080;  // the same as a framebuffer word
+
+struct Window {
+  Window() : backend(plat::SdlBackend::Options{1, /*mute=*/true, /*fit_screen=*/false}) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ok = backend.Init();
+    if (!ok) return;
+    plat::WindowSpec spec;
+    spec.caption = "Tamoril";
+    spec.client_width = kWidth;
+    spec.client_height = kHeight;
+    spec.color = kWindowColour;
+    ok = backend.OpenWindow(spec);
+    for (Uint32 id = 1; ok && id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ok = ok && window;
+    Drain();
+  }
+
+  std::vector<plat::InputEvent> Drain() {
+    std::vector<plat::InputEvent> got;
+    plat::InputEvent e;
+    while (backend.PollEvent(e))
+      if (e.kind == plat::InputEvent::Kind::Key || e.kind == plat::InputEvent::Kind::PointerMoved) got.push_back(e);
+    return got;
+  }
+
+  void Key(SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.windowID = SDL_GetWindowID(window);
+    ev.key.state = SDL_PRESSED;
+    ev.key.repeat = repeat;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = code;
+    ev.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+
+  std::uint32_t ScreenPixel(int x, int y) {
+    SDL_Surface* surf = SDL_GetWindowSurface(window);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
+                                                             std::size_t(y) * surf->pitch);
+    return row[x] & 0xFFFFFF;
+  }
+
+  plat::SdlBackend backend;
+  SDL_Window* window = nullptr;
+  bool ok = false;
+};
+
+std::vector<std::uint32_t> KeysOf(const std::vector<plat::InputEvent>& events) {
+  std::vector<std::uint32_t> k;
+  for (const auto& e : events) k.push_back(e.shift ? e.key | 0x80000000u : e.key);
+  return k;
+}
+
+TEST(SdlInput, KeysByMeaningOncePerPress) {
+  Window w;
+  ASSERT_TRUE(w.ok);
+  namespace k = plat::keys;
+  const struct {
+    SDL_Keycode sym;
+    SDL_Scancode code;
+    Uint16 mod;
+    Uint8 repeat;
+    std::optional<std::uint32_t> expected;  // with the top bit: Shift held
+  } cases[] = {
+      {SDLK_x, SDL_SCANCODE_X, KMOD_NONE, 0, 'x'},
+      {SDLK_x, SDL_SCANCODE_X, KMOD_NONE, 1, std::nullopt},       // held: repeats are dropped
+      {SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL, 0, std::nullopt},      // a shortcut, not a game key
+      {SDLK_z, SDL_SCANCODE_Y, KMOD_NONE, 0, 'z'},                // German layout: the key marked Z
+      {SDLK_a, SDL_SCANCODE_Q, KMOD_NONE, 0, 'a'},                // French layout: the key marked A
+      {SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, 0, '1'},        // French number row
+      {SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NONE, 0, '3'},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 0, k::kEnter},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0, k::kEnter},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 0, ' '},
+      {SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT, 0, k::kTab | 0x80000000u},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, 0, k::kLeft},
+      {SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    w.Key(c.sym, c.code, c.mod, c.repeat);
+    const auto got = KeysOf(w.Drain());
+    if (c.expected) EXPECT_EQ(got, std::vector<std::uint32_t>{*c.expected}) << "key " << c.sym;
+    else EXPECT_TRUE(got.empty()) << "key " << c.sym;
+  }
+}
+
+TEST(SdlInput, TheRingShowsOverThePictureAndGoesWithoutATrace) {
+  Window w;
+  ASSERT_TRUE(w.ok);
+  std::vector<std::uint32_t> fb(std::size_t(kWidth) * kHeight, kWindowPixel);
+  w.backend.Present(fb.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  const plat::TRect box{412, 384, 472, 444};
+  // Without a ring the mouse's moves are none of the game's business.
+  SDL_WarpMouseInWindow(w.window, 10, 10);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.windowID = SDL_GetWindowID(w.window);
+  SDL_PushEvent(&move);
+  EXPECT_TRUE(w.Drain().empty());
+
+  w.backend.ShowFocus(box);
+  EXPECT_EQ(w.ScreenPixel(box.Left - 4, box.Top + 20), 0x202020u);
+  EXPECT_EQ(w.ScreenPixel(box.Left - 2, box.Top + 20), 0xFFE600u);
+  EXPECT_EQ(w.ScreenPixel(box.Left + 20, box.Bottom + 1), 0xFFE600u);
+  EXPECT_EQ(w.ScreenPixel(box.Left + 20, box.Top + 20), kWindowPixel);  // the target itself shows
+  EXPECT_EQ(fb[std::size_t(box.Top + 20) * kWidth + box.Left - 2], kWindowPixel);  // not in the game's picture
+  // The game draws over the ring's rows: the ring stays over the picture.
+  for (int x = 0; x < kWidth; ++x) fb[std::size_t(box.Top + 20) * kWidth + x] = 0xFFFFFF;
+  w.backend.Present(fb.data(), kWidth, kHeight, {0, box.Top + 20, kWidth, box.Top + 21});
+  EXPECT_EQ(w.ScreenPixel(box.Left - 2, box.Top + 20), 0xFFE600u);
+  EXPECT_EQ(w.ScreenPixel(box.Left + 20, box.Top + 20), 0xFFFFFFu);
+  // While it shows, a mouse move is reported (it hides the ring).
+  SDL_PushEvent(&move);
+  const auto moved = w.Drain();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].kind, plat::InputEvent::Kind::PointerMoved);
+  // To another place, then away: the picture comes back as it is.
+  const plat::TRect card{124, 331, 177, 403};
+  w.backend.ShowFocus(card);
+  EXPECT_EQ(w.ScreenPixel(box.Left - 2, box.Top + 10), kWindowPixel);
+  EXPECT_EQ(w.ScreenPixel(card.Left - 2, card.Top + 10), 0xFFE600u);
+  w.backend.ShowFocus(std::nullopt);
+  for (int y = 0; y < kHeight; y += 3)
+    for (int x = 0; x < kWidth; x += 3)
+      ASSERT_EQ(w.ScreenPixel(x, y), fb[std::size_t(y) * kWidth + x]) << x << "," << y;
+}
+
+TEST(SdlInput, AControllerPluggedInPlaysAndGoes) {
+  // The dummy driver's window never has the input focus, and SDL gives a
+  // controller's events only to a focused window unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  Window w;
+  ASSERT_TRUE(w.ok);
+  EXPECT_EQ(w.backend.ControllersOpen(), 0);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+  // The Windows build's SDL has controllers but no virtual one (that comes
+  // only with SDL's HID drivers, which it leaves out).
+  if (index < 0 && std::string(SDL_GetError()).find("virtual-joystick") != std::string::npos)
+    GTEST_SKIP() << SDL_GetError();
+  ASSERT_GE(index, 0) << SDL_GetError();
+  EXPECT_TRUE(w.Drain().empty());
+  EXPECT_EQ(w.backend.ControllersOpen(), 1);
+  SDL_Joystick* j = SDL_JoystickOpen(index);
+  ASSERT_NE(j, nullptr);
+  namespace k = plat::keys;
+  auto press = [&](int button) {
+    SDL_JoystickSetVirtualButton(j, button, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(j, button, 0);
+    SDL_JoystickUpdate();
+    return KeysOf(w.Drain());
+  };
+  using V = std::vector<std::uint32_t>;
+  EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A), V{k::kPadA});
+  EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_START), V{k::kPadStart});
+  EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), V{k::kRight});
+  EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_UP), V{k::kUp});
+  EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_B), V{});
+  // The stick: one move each time it is pushed, none while it is held.
+  auto stick = [&](int value) {
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, Sint16(value));
+    SDL_JoystickUpdate();
+    return KeysOf(w.Drain());
+  };
+  EXPECT_EQ(stick(30000), V{k::kRight});
+  EXPECT_EQ(stick(32000), V{});
+  EXPECT_EQ(stick(12000), V{});  // not yet back
+  EXPECT_EQ(stick(0), V{});
+  EXPECT_EQ(stick(-30000), V{k::kLeft});
+  SDL_JoystickClose(j);
+  SDL_JoystickDetachVirtual(index);
+  w.Drain();
+  EXPECT_EQ(w.backend.ControllersOpen(), 0);
+}
+
+}  // namespace
