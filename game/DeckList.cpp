@@ -20,6 +20,15 @@ std::optional<int> Code(const std::string& item) {
   return std::stoi(item);
 }
 
+// A message around a piece of the text, built by appending: GCC 12 at -O3
+// warns falsely (-Wrestrict) about the same made with operator+.
+std::string Said(const char* before, const std::string& what, const char* after) {
+  std::string s = before;
+  s += what;
+  s += after;
+  return s;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::int32_t>> ParseDeckList(const std::string& list, std::string& error) {
@@ -31,15 +40,15 @@ std::optional<std::vector<std::int32_t>> ParseDeckList(const std::string& list, 
     const std::string item = Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     const std::optional<int> code = Code(item);
     if (!code) {
-      error = "'" + item.substr(0, 20) + (item.size() > 20 ? "...'" : "'") + " is not a card code";
+      error = Said("'", item.substr(0, 20), item.size() > 20 ? "...' is not a card code" : "' is not a card code");
       return std::nullopt;
     }
     if (*code >= kDeckSize) {
-      error = "card code " + item + " is not between 0 and 51";
+      error = Said("card code ", item, " is not between 0 and 51");
       return std::nullopt;
     }
     if (seen[*code]) {
-      error = "card code " + item + " comes twice";
+      error = Said("card code ", item, " comes twice");
       return std::nullopt;
     }
     seen[*code] = true;
@@ -48,7 +57,7 @@ std::optional<std::vector<std::int32_t>> ParseDeckList(const std::string& list, 
     start = comma + 1;
   }
   if (deck.size() != std::size_t(kDeckSize)) {
-    error = "it has " + std::to_string(deck.size()) + " card codes, not 52";
+    error = Said("it has ", std::to_string(deck.size()), " card codes, not 52");
     return std::nullopt;
   }
   return deck;

@@ -72,7 +72,13 @@ constexpr std::size_t kMaxQuoted = 80;
 
 // 'text' as a message may show it: at most kMaxQuoted characters, control
 // bytes and bytes that are no UTF-8 written as \xHH, and "..." where it was cut.
-std::string Quoted(const std::string& text) { return "'" + plat::Printable(text, kMaxQuoted) + "'"; }
+// (Appended, not joined with operator+: GCC 12 at -O3 warns falsely about that.)
+std::string Quoted(const std::string& text) {
+  std::string s = "'";
+  s += plat::Printable(text, kMaxQuoted);
+  s += "'";
+  return s;
+}
 
 struct Token {
   std::string text;
