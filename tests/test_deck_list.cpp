@@ -2,6 +2,7 @@
 // parameter give it: one parser for both.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -10,9 +11,20 @@
 
 namespace {
 
+// Strings are appended, not joined with operator+: GCC 12 at -O3 warns
+// falsely (-Wrestrict) about that in the Windows build.
+std::string Cat(std::initializer_list<std::string> parts) {
+  std::string s;
+  for (const std::string& p : parts) s += p;
+  return s;
+}
+
 std::string Join(const std::vector<int>& codes, const std::string& separator) {
   std::string s;
-  for (std::size_t i = 0; i < codes.size(); ++i) s += (i ? separator : "") + std::to_string(codes[i]);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i) s += separator;
+    s += std::to_string(codes[i]);
+  }
   return s;
 }
 
@@ -25,9 +37,9 @@ std::vector<int> Reversed() {
 TEST(DeckList, ReadsTheCodesInOrderWithSpacesBesideThem) {
   const std::vector<int> deck = Reversed();
   for (const std::string separator : {",", ", ", " ,\t"}) {
-    SCOPED_TRACE("separator '" + separator + "'");
+    SCOPED_TRACE(Cat({"separator '", separator, "'"}));
     std::string why;
-    const auto parsed = cards::ParseDeckList(" " + Join(deck, separator) + " ", why);
+    const auto parsed = cards::ParseDeckList(Cat({" ", Join(deck, separator), " "}), why);
     ASSERT_TRUE(parsed) << why;
     EXPECT_EQ(std::vector<int>(parsed->begin(), parsed->end()), deck);
   }
@@ -46,12 +58,12 @@ TEST(DeckList, RefusesWhatIsNotAPermutationOfTheDeckAndSaysWhy) {
     std::string says;
   } cases[] = {
       {"51 codes", Join(short_deck, ","), "it has 51 card codes, not 52"},
-      {"53 codes", Join(Reversed(), ",") + ",0", "card code 0 comes twice"},
+      {"53 codes", Cat({Join(Reversed(), ","), ",0"}), "card code 0 comes twice"},
       {"a code twice", Join(twice, ","), "card code 51 comes twice"},
       {"a code past the deck", Join(out_of_range, ","), "card code 52 is not between 0 and 51"},
-      {"a letter", Join(Reversed(), ",") + ",x", "'x' is not a card code"},
-      {"a sign", "-1," + Join(Reversed(), ","), "'-1' is not a card code"},
-      {"an empty item", "," + Join(Reversed(), ","), "'' is not a card code"},
+      {"a letter", Cat({Join(Reversed(), ","), ",x"}), "'x' is not a card code"},
+      {"a sign", Cat({"-1,", Join(Reversed(), ",")}), "'-1' is not a card code"},
+      {"an empty item", Cat({",", Join(Reversed(), ",")}), "'' is not a card code"},
       {"nothing", "", "'' is not a card code"},
       {"a long item", std::string(100, '9'), "'99999999999999999999...' is not a card code"},
   };
