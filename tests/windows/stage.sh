@@ -44,7 +44,12 @@ tree=build-windows/x64
 cmake -S . -B "$tree" -DTAMORIL_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine.sh" >/dev/null
 cmake --build "$tree" -j"$jobs"
 # No display for the unit tests: those that need a window use SDL's dummy driver.
-env -u DISPLAY ctest --test-dir "$tree" --output-on-failure -j"$jobs" || status=1
+# A test that fails is run once more: Wine itself now and then ends a program
+# at start with no output at all (seen once in CI, on a fresh prefix, and not
+# since in hundreds of runs). The same tests run without a second chance in
+# the Linux builds, so a fault of ours still shows there; here the log keeps
+# both attempts.
+env -u DISPLAY ctest --test-dir "$tree" --output-on-failure -j"$jobs" --repeat until-pass:2 || status=1
 took "Windows unit tests" $t
 
 t=$SECONDS
