@@ -61,6 +61,28 @@ std::string Narrator::Stacks(const GameState& s) const {
   return "You have " + Coins(s.player_coins) + ", Pochi has " + Coins(s.cpu_coins) + ".";
 }
 
+std::string Narrator::BetLine(bool player, bool call, std::int32_t bet, std::int32_t coins) const {
+  // By side (the opponent, the player), then by raise or call.
+  static const char* const kJa[2][2] = {{"ポチが賭け返しました。", "ポチがコールしました。"},
+                                        {"あなたが賭けました。", "あなたがコールしました。"}};
+  static const char* const kEn[2][2] = {{"Pochi raises: bet ", "Pochi calls: bet "},
+                                        {"You raise: your bet ", "You call: your bet "}};
+  std::string line = ja() ? kJa[player][call] : kEn[player][call];
+  if (ja()) {
+    line += "賭け";
+    line += Coins(bet);
+    line += "、残り";
+    line += Coins(coins);
+    line += "。";
+  } else {
+    line += std::to_string(bet);
+    line += ", ";
+    line += Coins(coins);
+    line += " left.";
+  }
+  return line;
+}
+
 std::string Narrator::FocusLine(Target t, const GameState& s) const {
   if (const int k = targets::CardIndex(t); k >= 0) {
     const bool marked = s.discard_mark[k] == 1;
@@ -122,22 +144,9 @@ std::vector<std::string> Narrator::Observe(const GameState& c) {
     say("参加料に1枚ずつ賭けました。" + Stacks(c), "Ante: one coin each. " + Stacks(c));
   }
   if (!ante && (p.phase == kPhaseBetting)) {
-    if (c.player_bet > p.player_bet) {
-      if (Showdown(c.cpu_step))
-        say("あなたがコールしました。賭け" + Coins(c.player_bet) + "、残り" + Coins(c.player_coins) + "。",
-            "You call: your bet " + std::to_string(c.player_bet) + ", " + Coins(c.player_coins) + " left.");
-      else
-        say("あなたが賭けました。賭け" + Coins(c.player_bet) + "、残り" + Coins(c.player_coins) + "。",
-            "You raise: your bet " + std::to_string(c.player_bet) + ", " + Coins(c.player_coins) + " left.");
-    }
-    if (c.cpu_bet > p.cpu_bet) {
-      if (Showdown(c.cpu_step))
-        say("ポチがコールしました。賭け" + Coins(c.cpu_bet) + "、残り" + Coins(c.cpu_coins) + "。",
-            "Pochi calls: bet " + std::to_string(c.cpu_bet) + ", " + Coins(c.cpu_coins) + " left.");
-      else
-        say("ポチが賭け返しました。賭け" + Coins(c.cpu_bet) + "、残り" + Coins(c.cpu_coins) + "。",
-            "Pochi raises: bet " + std::to_string(c.cpu_bet) + ", " + Coins(c.cpu_coins) + " left.");
-    }
+    const bool call = Showdown(c.cpu_step);
+    if (c.player_bet > p.player_bet) out.push_back(BetLine(true, call, c.player_bet, c.player_coins));
+    if (c.cpu_bet > p.cpu_bet) out.push_back(BetLine(false, call, c.cpu_bet, c.cpu_coins));
     if (c.cpu_step == kCpuShowdownRequested && CpuWaitsForPlayer(p.cpu_step) && c.player_bet == p.player_bet)
       say("あなたは勝負を選びました。", "You call the showdown.");
     if (c.cpu_step == kCpuFoldRequested && p.cpu_step != kCpuFoldRequested) say("あなたは降りました。", "You fold.");

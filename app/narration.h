@@ -35,6 +35,8 @@ class Narrator {
   std::string Cards(const std::int32_t* five) const;
   std::string Coins(std::int32_t n) const;
   std::string Stacks(const GameState& s) const;
+  // A raise or a call of one side, with its bet and the coins it has left.
+  std::string BetLine(bool player, bool call, std::int32_t bet, std::int32_t coins) const;
 
   plat::Language language_;
   std::optional<GameState> seen_;
