@@ -19,8 +19,6 @@ start=$SECONDS
 . scripts/lib/copy-tree.sh
 install_packages build-essential debhelper cmake pkg-config libsdl2-dev libjpeg-dev git
 version=$(tamoril_version)
-deb_version=$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)
-arch=$(dpkg --print-architecture)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
 if [ $# -ge 1 ]; then
@@ -42,7 +40,7 @@ if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=${TAMORIL_JOBS:-2} ${DEB_BUILD_OP
   trap - EXIT
   exit 1
 fi
-deb=tamoril_${deb_version}_$arch.deb
+deb=$(tamoril_deb_file)
 mkdir -p dist
 cp "$work/$deb" "dist/$deb"
 echo "build-deb: dist/$deb, $(stat -c %s "dist/$deb") bytes, in $((SECONDS - start)) s"

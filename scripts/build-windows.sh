@@ -19,7 +19,7 @@ root=$PWD
 start=$SECONDS
 archs=${TAMORIL_WINDOWS_ARCHS:-x86 x64}
 jobs=${TAMORIL_JOBS:-2}
-took() { echo "== $1: $(($SECONDS - $2)) s"; }
+. scripts/lib/took.sh
 
 scripts/install-deps.sh
 t=$SECONDS

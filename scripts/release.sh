@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
-took() { echo "== $1: $(($SECONDS - $2)) s"; }
+. scripts/lib/took.sh
 . scripts/lib/install-packages.sh
 . scripts/lib/version.sh
 install_packages git python3 gzip coreutils
@@ -30,7 +30,7 @@ fi
 export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 echo "== release $version of $(git rev-parse --short HEAD), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
 
-deb=tamoril_$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)_$(dpkg --print-architecture).deb
+deb=$(tamoril_deb_file)
 files=("$deb" "tamoril-$version-windows-x86.zip" "tamoril-$version-windows-x64.zip"
        "tamoril-$version-web.zip" "tamoril-$version.tar.gz")
 mkdir -p dist

@@ -5,3 +5,14 @@
 tamoril_version() {
   sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt"
 }
+
+# tamoril_deb_version   the Debian package's version, debian/changelog's newest
+#                       entry (for example 1.0.0-1)
+tamoril_deb_version() {
+  sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../debian/changelog"
+}
+
+# tamoril_deb_file      the package's file name for this machine's architecture
+tamoril_deb_file() {
+  echo "tamoril_$(tamoril_deb_version)_$(dpkg --print-architecture).deb"
+}

@@ -18,13 +18,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 stage_start=$SECONDS
-took() { echo "== $1: $(($SECONDS - $2)) s"; }
+. scripts/lib/took.sh
 . scripts/lib/install-packages.sh
 . scripts/lib/version.sh
 install_packages lintian man-db desktop-file-utils appstream
 version=$(tamoril_version)
-deb_version=$(sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' debian/changelog)
-deb=dist/tamoril_${deb_version}_$(dpkg --print-architecture).deb
+deb=dist/$(tamoril_deb_file)
 work=$(mktemp -d)
 status=0
 fail() { echo "FAIL: $*"; status=1; }

@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 stage_start=$SECONDS
-took() { echo "== $1: $(($SECONDS - $2)) s"; }
+. scripts/lib/took.sh
 jobs=${TAMORIL_JOBS:-2}
 
 t=$SECONDS

@@ -56,7 +56,7 @@ WebBackend::~WebBackend() {
 bool WebBackend::OpenWindow(const WindowSpec& spec) {
   width_ = spec.client_width;
   height_ = spec.client_height;
-  // The page shows the same icon (tamoril.ico) as its favicon, built in.
+  // The page shows the game's icon as its favicon (favicon.ico, built into the page).
   tamoril_web_open(spec.client_width, spec.client_height);
   return true;
 }
