@@ -12,6 +12,8 @@
   and assets/src/portraits/lines.en.json). A Japanese word of the glossary
   that the English edition does not replace stops the build, so the two
   cannot drift apart unnoticed.
+- DIST/index.html's list of keys (KEYS) must name the keys of README.md's
+  list ("## Keys"), no more and no fewer: the build stops when they differ.
 - DIST/sw.js: the service worker (web/sw.js) with the cache name
   tamoril-VERSION-<digest of the whole set> and every file of DIST but sw.js
   itself, each with its SHA-256.
@@ -124,10 +126,52 @@ def glossary():
     return {"ja": ja, "en": en}
 
 
+ARROWS = {"\u2190": "Left", "\u2192": "Right", "\u2191": "Up", "\u2193": "Down"}
+
+
+def readme_keys(readme):
+    """The keys named in the first column of the table under '## Keys'."""
+    section = re.search(r"^## Keys\n(.*?)(?=^##)", readme, re.S | re.M)
+    if not section:
+        fail("README.md has no section '## Keys'")
+    keys = set()
+    for line in section.group(1).splitlines():
+        if not line.startswith("|"):
+            continue
+        cell = line.strip().strip("|").split("|")[0].strip()
+        if cell == "key" or set(cell) <= set("-: "):
+            continue
+        cell = re.sub(r"\(also ([^)]*)\)", r"/ \1", cell)
+        for name in re.split(r"\s*/\s*|\s+or\s+", cell):
+            span = re.fullmatch(r"(\d) to (\d)", name.strip())
+            if span:
+                keys.update(str(d) for d in range(int(span.group(1)), int(span.group(2)) + 1))
+            else:
+                keys.add(name.strip())
+    if not keys:
+        fail("README.md's list of keys is empty")
+    return keys
+
+
+def page_keys(page):
+    """The keys of the page's list (var KEYS = [...]), arrows by their names."""
+    block = re.search(r"var KEYS = \[(.*?)\n  \];", page, re.S)
+    if not block:
+        fail("index.html has no list of keys (var KEYS = [...])")
+    keys = set()
+    for names in re.findall(r"keys: \[([^\]]*)\]", block.group(1)):
+        keys.update(ARROWS.get(n, n) for n in re.findall(r"'([^']*)'", names))
+    return keys
+
+
 def fill_page(dist, version):
     path = os.path.join(dist, "index.html")
     with open(path, encoding="utf-8") as f:
         page = f.read()
+    readme, listed = readme_keys(read("README.md")), page_keys(page)
+    if readme != listed:
+        fail("the page's keys differ from README.md's: only in README.md %s, only on the page %s"
+             % (sorted(readme - listed), sorted(listed - readme)))
     # Inside a <script> element: no "</" may close it early.
     data = json.dumps(glossary(), ensure_ascii=False, separators=(",", ":")).replace("</", "<\\/")
     for key, value in (("@TAMORIL_GLOSSARY@", data), ("@TAMORIL_VERSION@", version)):
