@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
@@ -154,11 +153,9 @@ TEST(SdlInput, AControllerPluggedInPlaysAndGoes) {
   Window w;
   ASSERT_TRUE(w.ok);
   EXPECT_EQ(w.backend.ControllersOpen(), 0);
+  // (The Windows build's SDL has the virtual controller too: see
+  // scripts/deps/build-dep.sh.)
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
-  // The Windows build's SDL has controllers but no virtual one (that comes
-  // only with SDL's HID drivers, which it leaves out).
-  if (index < 0 && std::string(SDL_GetError()).find("virtual-joystick") != std::string::npos)
-    GTEST_SKIP() << SDL_GetError();
   ASSERT_GE(index, 0) << SDL_GetError();
   EXPECT_TRUE(w.Drain().empty());
   EXPECT_EQ(w.backend.ControllersOpen(), 1);

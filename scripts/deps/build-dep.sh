@@ -43,9 +43,10 @@ esac
 cache=${TAMORIL_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tamoril/deps}
 prefix=$cache/$target/$package-$version
 # A build made another way is kept under another name, so that a cache filled
-# by an older recipe is not taken for it: Windows' SDL2 with game controllers.
+# by an older recipe is not taken for it: Windows' SDL2 with game controllers
+# and the virtual one.
 case "$target/$package" in
-  windows-*/sdl2) prefix=$prefix-controllers ;;
+  windows-*/sdl2) prefix=$prefix-virtual-pad ;;
 esac
 log() { echo "build-dep: $*" >&2; }
 
@@ -172,10 +173,13 @@ case "$target" in
       sdl2)
         # Only what the game uses: a window with its surface, the mouse, game
         # controllers (XInput and DirectInput; the virtual one for tests) and
-        # sound. No GPU renderers, haptics or HID devices.
+        # sound. No GPU renderers, haptics or HID device drivers. SDL's build
+        # offers the virtual controller only with its HID layer switched on,
+        # so that layer is built, without its controller drivers.
         nice cmake "${cmake_config[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
           -DSDL_RENDER_D3D=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF \
-          -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=ON -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_HAPTIC=OFF >&2
+          -DSDL_HIDAPI=ON -DSDL_HIDAPI_JOYSTICK=OFF -DSDL_JOYSTICK=ON -DSDL_VIRTUAL_JOYSTICK=ON \
+          -DSDL_HAPTIC=OFF >&2
         ;;
       libjpeg-turbo)
         nice cmake "${cmake_config[@]}" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >&2
