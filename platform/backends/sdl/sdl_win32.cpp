@@ -19,6 +19,8 @@ namespace {
 // wait since. See NextEvent. One window, one thread: plain variables.
 bool g_queue_seen_empty = false;
 std::uint32_t g_queue_seen_empty_at = 0;
+// How often SDL is asked for a connected controller's state while the game waits.
+constexpr DWORD kControllerPollMs = 10;
 }  // namespace
 
 // SDL's Windows drivers print nothing while probing.
@@ -59,6 +61,27 @@ void WaitForEvent(std::optional<std::uint32_t> timeout_ms) {
   // whatever woke it. Events SDL already holds come first.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   const DWORD ms = timeout_ms ? std::min<DWORD>(*timeout_ms, INFINITE - 1) : INFINITE;
+  if (SDL_NumJoysticks() > 0) {
+    // A controller's buttons and stick send no message: SDL reads them when
+    // it pumps. While one is connected the wait pumps every few milliseconds
+    // (as SDL's own wait does then), else a press on the end picture, which
+    // waits without a timeout, would wait for the mouse to move.
+    const std::uint32_t start = SDL_GetTicks();
+    for (;;) {
+      const std::uint32_t spent = SDL_GetTicks() - start;
+      const DWORD left = ms == INFINITE ? INFINITE : spent >= ms ? 0 : ms - spent;
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, std::min(left, kControllerPollMs), QS_ALLINPUT,
+                                      MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT) {
+        g_queue_seen_empty = false;  // a message: the poll that follows pumps it
+        return;
+      }
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || left <= kControllerPollMs) break;
+    }
+    g_queue_seen_empty = true;  // just pumped
+    g_queue_seen_empty_at = SDL_GetTicks();
+    return;
+  }
   const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   g_queue_seen_empty = woke == WAIT_TIMEOUT;
   g_queue_seen_empty_at = SDL_GetTicks();
