@@ -16,6 +16,7 @@
 const fs = require('fs');
 const path = require('path');
 const {serve, launch} = require('./browser');
+const {listen, said} = require('./live');
 
 const root = path.resolve(__dirname, '..', '..');
 // --shots and --assets are taken as the other browser tests take them; this
@@ -33,8 +34,6 @@ for (let i = 2; i < process.argv.length; i += 2) {
 let step = 'start';
 const say = (s) => { step = s; console.log(`== ${s}`); };
 
-// Every line the live region has said, kept by the page as it comes.
-async function said(page) { return page.evaluate(() => window.tamorilSaid || []); }
 async function waitSaid(page, what, test, seconds = 30) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
@@ -78,21 +77,13 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const chromium = await launch({chromium: options.chromium});
   const page = await chromium.browser.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const problems = await listen(page);
   // A scripted gamepad behind the page's Gamepad API: window.tamorilPad is what
   // navigator.getGamepads() gives (null: none), and every read is counted.
   await page.evaluateOnNewDocument(() => {
     window.tamorilPad = null;
     window.tamorilPadReads = 0;
     navigator.getGamepads = () => { ++window.tamorilPadReads; return [window.tamorilPad]; };
-    window.tamorilSaid = [];
-    new MutationObserver((records) => {
-      for (const r of records)
-        for (const n of r.addedNodes)
-          if (n.nodeType === 1 && n.parentElement && n.parentElement.id === 'tamoril-narration') window.tamorilSaid.push(n.textContent);
-    }).observe(document, {childList: true, subtree: true});
   });
   try {
     say('the page: the title said, controls named and reachable by Tab');

@@ -17,6 +17,7 @@
 
 const path = require('path');
 const {serve, launch, parseOptions, steps, shotOnFailure} = require('./browser');
+const {listen, said: heard} = require('./live');
 
 const root = path.resolve(__dirname, '..', '..');
 // --assets is taken as the other browser tests take it; this one does not read it.
@@ -32,11 +33,9 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const chromium = await launch({chromium: options.chromium});
   const page = await chromium.browser.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const problems = await listen(page);
   // The scripted gamepad: window.tamorilPadDown holds the buttons held down;
-  // null while it is unplugged. And every line the live region says.
+  // null while it is unplugged.
   await page.evaluateOnNewDocument(() => {
     window.tamorilPadDown = null;
     navigator.getGamepads = () => {
@@ -45,14 +44,8 @@ async function main() {
       return [{index: 0, connected: true, id: 'scripted', mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
                buttons: Array.from({length: 17}, (_, i) => ({pressed: down.includes(i), touched: down.includes(i), value: down.includes(i) ? 1 : 0}))}];
     };
-    window.tamorilSaid = [];
-    new MutationObserver((records) => {
-      for (const r of records)
-        for (const n of r.addedNodes)
-          if (n.nodeType === 1 && n.parentElement && n.parentElement.id === 'tamoril-narration') window.tamorilSaid.push(n.textContent);
-    }).observe(document, {childList: true, subtree: true});
   });
-  const said = () => page.evaluate(() => window.tamorilSaid);
+  const said = () => heard(page);
   // Waits until a line said from the `from`th on passes `test`; its index after it, or -1.
   const waitSaid = async (from, test, ms) => {
     const until = Date.now() + ms;
