@@ -19,32 +19,15 @@ import sys
 import tempfile
 import time
 
-from PIL import Image, ImageGrab
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "layout"))
-import layout  # noqa: E402  (the table's facts, from the build's table_layout.json)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "drive"))
+import game_window as gw  # noqa: E402  (the game's window: find, press, shoot, check, wait)
+from game_window import now, wait_for, xdo  # noqa: E402
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-# The table's facts as game/TableLayout.h has them, from $TAMORIL_LAYOUT
-# (bench/run.sh and bench/wine.sh name the build's table_layout.json).
-LAYOUT = layout.load()
-WINDOW_COLOUR = LAYOUT.window_colour
-CLIENT_W, CLIENT_H = LAYOUT.width, LAYOUT.height
-# Client points that show the window colour on the card table in every phase of
-# a round (left of the face box, right of the hand piles, below the cards).
-TABLE_POINTS = [(20, 200), (620, 200), (20, 440), (625, 300)]
-# The buttons' places, where their pictures are read: the left one (no
-# exchange, bet, next round), the middle one (showdown), the right one (fold).
-BUTTON_SIZE = LAYOUT.button_size
-BUTTON, BUTTON_2, BUTTON_3 = LAYOUT.buttons
 
 
 def log(*a):
     print(*a, file=sys.stderr, flush=True)
-
-
-def now():
-    return time.monotonic()
 
 
 # ---------------------------------------------------------------- process figures
@@ -76,88 +59,6 @@ class Sample:
         return (cpu_seconds(self.pid) - self.c0) / (now() - self.t0)
 
 
-# ---------------------------------------------------------------- the window
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
-
-
-class Window:
-    def __init__(self, wid):
-        self.wid = wid
-        geo = {}
-        for line in xdo("getwindowgeometry", "--shell", wid).splitlines():
-            k, _, v = line.partition("=")
-            geo[k] = v
-        self.x, self.y = int(geo["X"]), int(geo["Y"])
-        self.display = os.environ["DISPLAY"]
-
-    def click(self, x, y):
-        xdo("mousemove", "--window", self.wid, x, y, "click", "1")
-
-    def grab(self, x, y, w, h):
-        box = (self.x + x, self.y + y, self.x + x + w, self.y + y + h)
-        return ImageGrab.grab(bbox=box, xdisplay=self.display).convert("RGB")
-
-
-def find_window(name, timeout=20.0):
-    # SDL may replace its first window by a new one (to give it an OpenGL
-    # context), so a window found can vanish before its geometry is read.
-    end = now() + timeout
-    while now() < end:
-        for wid in reversed(xdo("search", "--onlyvisible", "--name", f"^{name}$").split()):
-            try:
-                return Window(wid)
-            except (KeyError, ValueError):
-                pass
-        time.sleep(0.05)
-    raise RuntimeError(f"no window named {name} appeared")
-
-
-# ---------------------------------------------------------------- reading the screen
-
-class Screen:
-    """Tells the states of a round apart by comparing the button area with the
-    frames of the game's own button strip, and the table with its background."""
-
-    def __init__(self, assets):
-        strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
-        n = BUTTON_SIZE
-        self.frames = [strip.crop((n * k, 0, n * k + n, n)) for k in range(strip.width // n)]
-
-    def button_is(self, win, frame, at=BUTTON):
-        shot = win.grab(at[0], at[1], BUTTON_SIZE, BUTTON_SIZE)
-        a, b = shot.tobytes(), self.frames[frame].tobytes()
-        same = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] == b[i:i + 3])
-        return same >= 0.9 * BUTTON_SIZE * BUTTON_SIZE
-
-    @staticmethod
-    def table_shown(win):
-        for x, y in TABLE_POINTS:
-            p = win.grab(x, y, 1, 1).getpixel((0, 0))
-            if max(abs(p[i] - WINDOW_COLOUR[i]) for i in range(3)) > 8:
-                return False
-        return True
-
-    def end_picture(self, win):
-        # Over the table the end picture covers every background point.
-        for x, y in TABLE_POINTS:
-            p = win.grab(x, y, 1, 1).getpixel((0, 0))
-            if max(abs(p[i] - WINDOW_COLOUR[i]) for i in range(3)) <= 8:
-                return False
-        return True
-
-
-def wait_for(pred, timeout, what):
-    end = now() + timeout
-    while now() < end:
-        r = pred()
-        if r:
-            return r
-        time.sleep(0.1)
-    raise RuntimeError(f"timed out waiting for {what}")
-
-
 # ---------------------------------------------------------------- one scripted game
 
 def stop(p):
@@ -170,28 +71,28 @@ def stop(p):
         p.wait()
 
 
-def play_game(exe, screen, args, env):
+def play_game(exe, args, env):
     """Title for a while, rounds until the game is over, the end picture for a
     while. Returns the three CPU shares, the peak memory and the round count."""
     err = tempfile.TemporaryFile()
-    # The Japanese edition, whose button pictures Screen compares: the system's
+    # The Japanese edition, whose button pictures the checks compare: the system's
     # language would choose English on most test machines.
     p = subprocess.Popen([exe, "--lang", "ja"], env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:
         try:
-            win = find_window("Tamoril")
+            win = gw.find_window(timeout=20, proc=p)
         except RuntimeError:
             err.seek(0)
             raise RuntimeError(f"{exe} showed no window (exit status {p.poll()}): "
                                f"{err.read().decode(errors='replace').strip()}")
         time.sleep(1.0)  # the title's logos are in, the prompt blinks
-        win = find_window("Tamoril")  # the window that stayed
+        win = gw.find_window(proc=p)  # the window that stayed
         s = Sample(p.pid)
         time.sleep(args.title_secs)
         title = s.share()
 
         s = Sample(p.pid)
-        win.click(*LAYOUT.press("title"))
+        win.press("title")
         rounds = 0
         over = False
         while not over:
@@ -199,19 +100,21 @@ def play_game(exe, screen, args, env):
             if rounds > 60:
                 raise RuntimeError("the game did not end")
             # Phase 3: the "no exchange" button; keep all five cards.
-            wait_for(lambda: screen.button_is(win, 0), 15, "the deal to end")
-            win.click(*LAYOUT.press("exchange"))
+            wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+            win.press("exchange")
             # Phase 4: bet, showdown, fold.
-            wait_for(lambda: screen.button_is(win, 3, BUTTON_2), 10, "the betting buttons")
+            wait_for(lambda: win.shot().holds("button:1=3"), 10, "the betting buttons", p)
             if rounds <= args.showdowns:
-                win.click(*LAYOUT.press("showdown"))
-                wait_for(lambda: screen.button_is(win, 5), 15, "the result screen")
+                win.press("showdown")
+                wait_for(lambda: win.shot().holds("button:0=5"), 15, "the result screen", p)
                 time.sleep(0.9)  # the result's last ticks; the next-round button opens
-                win.click(*LAYOUT.press("next_round"))  # next round (ignored once the game is over)
+                win.press("next_round")  # next round (ignored once the game is over)
             else:
-                win.click(*LAYOUT.press("fold"))  # fold: the next round deals itself
-            r = wait_for(lambda: "over" if screen.end_picture(win) else
-                         ("next" if screen.button_is(win, 0) else None), 15, "a new round or the end")
+                win.press("fold")  # fold: the next round deals itself
+            def new_round_or_end():
+                shot = win.shot()
+                return "over" if shot.holds("end_picture") else ("next" if shot.holds("keep") else None)
+            r = wait_for(new_round_or_end, 15, "a new round or the end", p)
             over = r == "over"
         rounds_share = s.share()
 
@@ -219,7 +122,7 @@ def play_game(exe, screen, args, env):
         s = Sample(p.pid)
         time.sleep(args.end_secs)
         end = s.share()
-        if not screen.end_picture(win):
+        if not win.shot().holds("end_picture"):
             raise RuntimeError("the end picture went away")
         hwm = vm_hwm_kb(p.pid)
         return title, rounds_share, end, hwm, rounds
@@ -302,7 +205,7 @@ def main():
     # SDL's OpenGL window framebuffer, which both programs turn down by a hint
     # and the environment turns back on: what the hint saves.
     gl = dict(env, SDL_FRAMEBUFFER_ACCELERATION="1")
-    screen = Screen(args.assets)
+    gw.use_assets(args.assets)
     load0 = os.getloadavg()[0]
 
     # Start-up, the floor and the game alternately; then the same with SDL's
@@ -327,7 +230,7 @@ def main():
     games = {"game": [], "spin": [], "game_gl": []}
     for i in range(args.runs):
         for key, exe, e in (("game", args.game, env), ("spin", args.spin, env), ("game_gl", args.game, gl)):
-            r = play_game(exe, screen, args, e)
+            r = play_game(exe, args, e)
             games[key].append(r)
             log(f"game {i + 1} {key}: title {r[0]:.4f}, rounds {r[1]:.4f} ({r[4]} rounds), "
                 f"end {r[2]:.4f}, VmHWM {r[3] / 1024:.1f} MB")

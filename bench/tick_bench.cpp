@@ -10,7 +10,7 @@
 //
 // Prints one "key value" line per figure (times in milliseconds), for run.sh:
 //   tick_median, tick_p99, tick_max, ticks   medians over the runs
-//   copy_full_window                         one 632 x 453 framebuffer copy (the reference)
+//   copy_full_window                         one framebuffer copy of the whole window (the reference)
 //   create_form                              building the window from the store
 #include <algorithm>
 #include <chrono>

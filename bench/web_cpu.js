@@ -10,8 +10,10 @@
 // and the sizes of the page's three files, raw and gzip-compressed. Figures
 // only: nothing here passes or fails.
 //
-// usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]
+// usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--runs N] [--secs S]
 //        node bench/web_cpu.js --normal DIST --spin none ...   (the phone and start-up figures only)
+// JSON: the build's table_layout.json (the points pressed, the title's colour;
+// scripts/build-web.sh leaves it in build-web-host/).
 // (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)
 'use strict';
 
@@ -20,21 +22,25 @@ const path = require('path');
 const zlib = require('zlib');
 const {serve, launch, clickGame} = require(path.join(__dirname, '..', 'tests', 'web', 'browser'));
 
-const options = {normal: null, spin: null, runs: '3', secs: '10'};
+const USAGE = 'usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--runs N] [--secs S]';
+const options = {normal: null, spin: null, layout: null, runs: '3', secs: '10'};
 for (let i = 2; i < process.argv.length; i += 2) {
   const name = process.argv[i].replace(/^--/, '');
   if (!(name in options) || i + 1 >= process.argv.length) {
-    console.error('usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]');
+    console.error(USAGE);
     process.exit(2);
   }
   options[name] = process.argv[i + 1];
 }
-if (!options.normal || !options.spin) {
-  console.error('usage: node bench/web_cpu.js --normal DIST --spin DIST [--runs N] [--secs S]');
+if (!options.normal || !options.spin || !options.layout) {
+  console.error(USAGE);
   process.exit(2);
 }
 const runs = Number(options.runs), secs = Number(options.secs);
-const WIDTH = 632, HEIGHT = 453;
+// The table's facts: the points a player presses, the title's colour.
+const LAYOUT = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
+const press = (page, name) => clickGame(page, ...LAYOUT.presses[name].at);
+const TITLE = LAYOUT.colours.title.match(/../g).map((h) => parseInt(h, 16));
 const TICKS = 100;  // clock ticks a second in /proc's times (USER_HZ, 100 on Linux)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -86,26 +92,26 @@ async function measure(dist, view) {
     await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ja`, {waitUntil: 'load'});
     // The title is up once the top-left corner shows the title colour.
     for (let i = 0; i < 300; ++i) {
-      const shown = await page.evaluate(() => {
+      const shown = await page.evaluate((title) => {
         const d = document.getElementById('game').getContext('2d').getImageData(10, 10, 1, 1).data;
-        return d[0] === 0xF4 && d[1] === 0xA0 && d[2] === 0xBD;
-      });
+        return d[0] === title[0] && d[1] === title[1] && d[2] === title[2];
+      }, TITLE);
       if (shown) break;
       await sleep(100);
     }
     await sleep(2000);
     const title = await share(() => sleep(secs * 1000));
     // The deal (about 2 s) and its clips, then the wait for the exchange.
-    await clickGame(page, 300, 150);
+    await press(page, 'title');
     await sleep(4000);
     const waiting = await share(() => sleep(secs * 1000));
     // Keep all five, showdown, the result screen, the next round's deal.
     const playing = await share(async () => {
-      await clickGame(page, 440, 410);
+      await press(page, 'exchange');
       await sleep(1500);
-      await clickGame(page, 510, 410);
+      await press(page, 'showdown');
       await sleep(4500);
-      await clickGame(page, 440, 410);
+      await press(page, 'next_round');
       await sleep(secs * 1000 - 6000);
     });
     return {title, waiting, playing};
@@ -126,16 +132,16 @@ async function startup(dist, slowdown) {
     const page = await chromium.browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
-    await page.evaluateOnNewDocument(() => {
+    await page.evaluateOnNewDocument((title) => {
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         put.apply(this, args);
         if (window.tamorilFirstTitle === undefined && this.canvas.id === 'game') {
           const d = this.getImageData(10, 10, 1, 1).data;
-          if (d[0] === 0xF4 && d[1] === 0xA0 && d[2] === 0xBD) window.tamorilFirstTitle = performance.now();
+          if (d[0] === title[0] && d[1] === title[1] && d[2] === title[2]) window.tamorilFirstTitle = performance.now();
         }
       };
-    });
+    }, TITLE);
     await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ja`, {waitUntil: 'load'});
     await page.waitForFunction(() => window.tamorilFirstTitle !== undefined, {timeout: 120000, polling: 50});
     return await page.evaluate(() => window.tamorilFirstTitle);

@@ -59,8 +59,11 @@ if [ "$spin" = yes ]; then
   exe_tree "$build/x64-spin" -DTAMORIL_SPIN_WAIT=ON
   spin_args=(--spin "$build/x64-spin/app/tamoril.exe")
 fi
-# The rhythm floor: a bare Windows program that ticks as the game does.
-built x86_64-w64-mingw32-gcc -std=c11 -O2 -Wall -Wextra -mwindows "$here/wine_rhythm.c" -o "$build/rhythm.exe"
+# The rhythm floor: a bare Windows program that ticks as the game does, in a
+# window of the game's client size (from the table's facts).
+eval "$(python3 "$root/tools/layout/layout.py" --shell "$build/host/table_layout.json")"
+built x86_64-w64-mingw32-gcc -std=c11 -O2 -Wall -Wextra -mwindows -DCLIENT_W="$CLIENT_W" -DCLIENT_H="$CLIENT_H" \
+  "$here/wine_rhythm.c" -o "$build/rhythm.exe"
 echo "bench: built in $((SECONDS - t)) s" >&2
 
 t=$SECONDS

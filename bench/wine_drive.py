@@ -21,16 +21,19 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
-
-import drive  # the Linux figures' driver: its window helpers serve here too
-from drive import log, now, xdo
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "drive"))
+import game_window as gw  # noqa: E402  (the game's window: find, press, shoot, check, wait)
+from game_window import now  # noqa: E402
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 # Wine draws the frame of an unmanaged window itself (the prefix asks for
 # unmanaged windows): the client area starts this far into the X window.
-FRAME_LEFT, FRAME_TOP = 3, 22
+FRAME = (3, 22)
 TARGET = 0.01
+
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
 
 
 # ---------------------------------------------------------------- Wine's processes
@@ -115,62 +118,12 @@ class Sample:
 
 # ---------------------------------------------------------------- the window
 
-class Window(drive.Window):
-    """The client area of the game's window, in Wine's frame."""
-
-    def __init__(self, wid):
-        super().__init__(wid)
-        self.x += FRAME_LEFT
-        self.y += FRAME_TOP
-
-    def click(self, x, y):
-        super().click(FRAME_LEFT + x, FRAME_TOP + y)
-
-
 def find_window(p, timeout=90.0, caption="Tamoril"):
-    end = now() + timeout
-    while now() < end:
-        for wid in xdo("search", "--onlyvisible", "--name", f"^{caption}$").split():
-            try:
-                return Window(wid)
-            except (KeyError, ValueError):
-                pass
-        if p.poll() is not None:
-            raise RuntimeError(f"the program ended (status {p.returncode}) before its window showed")
-        time.sleep(0.2)
-    raise RuntimeError(f"no window named {caption} appeared")
+    return gw.find_window(caption, timeout, proc=p, picture=FRAME)
 
 
-def same_share(a, b):
-    a, b = a.tobytes(), b.tobytes()
-    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] == b[i:i + 3]) / (len(a) // 3)
-
-
-class Screen:
-    """The title (its picture's top band, above the logos) and the end of the
-    deal (the "no exchange" button, frame 0 of the game's button strip)."""
-
-    def __init__(self, assets):
-        self.title_band = Image.open(os.path.join(assets, "start.bmp")).convert("RGB").crop((0, 0, drive.CLIENT_W, 70))
-        strip = Image.open(os.path.join(assets, "button.bmp")).convert("RGB")
-        self.button = strip.crop((0, 0, drive.BUTTON_SIZE, drive.BUTTON_SIZE))
-
-    def title(self, win):
-        return same_share(win.grab(0, 0, drive.CLIENT_W, 70), self.title_band) >= 0.9
-
-    def dealt(self, win):
-        return same_share(win.grab(*drive.BUTTON, drive.BUTTON_SIZE, drive.BUTTON_SIZE), self.button) >= 0.9
-
-
-def wait_for(pred, timeout, what, p):
-    end = now() + timeout
-    while now() < end:
-        if pred():
-            return
-        if p.poll() is not None:
-            raise RuntimeError(f"the program ended (status {p.returncode}) waiting for {what}")
-        time.sleep(0.2)
-    raise RuntimeError(f"timed out waiting for {what}")
+def wait_for(win, check, timeout, what, p):
+    gw.wait_for(lambda: win.shot().holds(check), timeout, what, proc=p, poll=0.2)
 
 
 # ---------------------------------------------------------------- one run
@@ -197,20 +150,20 @@ def close(args, p, program="tamoril.exe"):
         p.wait()
 
 
-def one_run(args, exe, screen):
+def one_run(args, exe):
     prefix = os.environ["WINEPREFIX"]
     p = subprocess.Popen([args.wine, exe, "--lang", "ja"], stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         win = find_window(p)
-        wait_for(lambda: screen.title(win), 60, "the title picture", p)
+        wait_for(win, "title", 60, "the title picture", p)
         time.sleep(1.0)
         title = measure(prefix, args.secs)
-        win.click(300, 150)
-        wait_for(lambda: screen.dealt(win), 60, "the deal to end", p)
+        win.press("title")
+        wait_for(win, "keep", 60, "the deal to end", p)
         # The deal's last ticks and its clip (silent here: no sound card).
         time.sleep(1.5)
-        if not screen.dealt(win):
+        if not win.shot().holds("keep"):
             raise RuntimeError("the round does not wait for the player")
         waiting = measure(prefix, args.secs)
     finally:
@@ -255,7 +208,7 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--secs", type=float, default=10.0)
     args = ap.parse_args()
-    screen = Screen(args.assets)
+    gw.use_assets(args.assets)
 
     builds = [("blocking wait", args.game)] + ([("polling wait", args.spin)] if args.spin else [])
     results = {name: {"title": [], "waiting": [], "floor": []} for name, _ in builds}
@@ -263,7 +216,7 @@ def main():
     load_before = loadavg()
     for run in range(args.runs):
         for name, exe in builds:
-            title, waiting, floor = one_run(args, exe, screen)
+            title, waiting, floor = one_run(args, exe)
             results[name]["title"].append(title)
             results[name]["waiting"].append(waiting)
             results[name]["floor"].append(floor)

@@ -6,13 +6,15 @@
  * a second, as the spinning coins make. No SDL, no game, no pictures to
  * decode; whatever the game costs beyond this is its own.
  *
- * Built by bench/wine.sh with mingw-w64 as rhythm.exe; the driver measures it
- * as it measures tamoril.exe and closes it with WM_CLOSE. */
+ * Built by bench/wine.sh with mingw-w64 as rhythm.exe, given the client size
+ * from the table's facts (-DCLIENT_W=... -DCLIENT_H=..., table_layout.json);
+ * the driver measures it as it measures tamoril.exe and closes it with
+ * WM_CLOSE. */
 #include <windows.h>
 
 #include <string.h>
 
-enum { kWidth = 632, kHeight = 453, kTickMs = 50 };
+enum { kWidth = CLIENT_W, kHeight = CLIENT_H, kTickMs = 50 };
 /* Where the game's coin piles change, and how large that is. */
 enum { kLeft = 445, kTop = 149, kChangeWidth = 140, kChangeHeight = 245 };
 

@@ -41,12 +41,12 @@ export NODE_PATH=/usr/share/nodejs
 sdl_prefix=$(bash scripts/deps/build-dep.sh web sdl2 | tail -n 1)
 jpeg_prefix=$(bash scripts/deps/build-dep.sh web libjpeg-turbo | tail -n 1)
 
-echo "== web: mkstore for this machine (build-web-host)"
+echo "== web: mkstore and the table's facts for this machine (build-web-host)"
 log=build-web-host.log
 if ! { cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_TESTS=OFF &&
-       cmake --build build-web-host -j2 --target mkstore; } >"$log" 2>&1; then
+       cmake --build build-web-host -j2 --target mkstore table_layout; } >"$log" 2>&1; then
   tail -n 40 "$log" >&2
-  echo "build-web: building mkstore failed (the whole log: $log)" >&2
+  echo "build-web: building mkstore and table_layout failed (the whole log: $log)" >&2
   exit 1
 fi
 
@@ -75,8 +75,10 @@ mkdir -p "$dist/icons"
 cp assets/generated/icons/tamoril-192.png assets/generated/icons/tamoril-512.png \
   assets/generated/icons/tamoril-maskable-512.png "$dist/icons/"
 
-# The version and the words on the table (README.md's glossary) in the page.
-python3 tools/web/page.py fill "$version" "$dist"
+# The version, the words on the table (README.md's glossary) and the table's
+# facts (the window's size, its colour: table_layout.json) in the page and
+# its manifest.
+python3 tools/web/page.py fill "$version" "$dist" build-web-host/table_layout.json
 
 # Last, once every file the page serves is in $dist: the service worker that
 # keeps them all, each with its digest.

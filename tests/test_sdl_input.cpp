@@ -10,12 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/TableLayout.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
 namespace {
 
-constexpr int kWidth = 632, kHeight = 453;
-constexpr plat::TColor kWindowColour = 8388863;
+constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
+constexpr plat::TColor kWindowColour = layout::kWindowColour;
 constexpr std::uint32_t kWindowPixel = 0xFF0080;  // the same as a framebuffer word
 
 struct Window {

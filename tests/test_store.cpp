@@ -64,7 +64,7 @@ TEST(StoreValues, IntegersTakeTheSmallestWidth) {
       {52, {2, 52}},
       {128, {3, 0x80, 0x00}},
       {-129, {3, 0x7F, 0xFF}},
-      {632, {3, 0x78, 0x02}},
+      {600, {3, 0x58, 0x02}},
       {32767, {3, 0xFF, 0x7F}},
       {-32768, {3, 0x00, 0x80}},
       {32768, {4, 0x00, 0x80, 0x00, 0x00}},
@@ -124,7 +124,7 @@ TEST(StoreFormat, ReadsAHandWrittenStore) {
   // A window with one property and one component with a block, byte by byte.
   const Bytes b = {'T', 'P', 'F', '0',
                    6, 'T', 'F', 'o', 'r', 'm', '1', 5, 'F', 'o', 'r', 'm', '1',
-                   11, 'C', 'l', 'i', 'e', 'n', 't', 'W', 'i', 'd', 't', 'h', 3, 0x78, 0x02,
+                   11, 'C', 'l', 'i', 'e', 'n', 't', 'W', 'i', 'd', 't', 'h', 3, 0x58, 0x02,
                    0,
                    11, 'T', 'B', 'i', 't', 'm', 'a', 'p', 'L', 'i', 's', 't', 2, 'b', 'm',
                    11, 'B', 'i', 't', 'm', 'a', 'p', '.', 'D', 'a', 't', 'a', 10, 2, 0, 0, 0, 0xAB, 0xCD,
@@ -136,7 +136,7 @@ TEST(StoreFormat, ReadsAHandWrittenStore) {
   EXPECT_EQ(o.name, "Form1");
   ASSERT_EQ(o.properties.size(), 1u);
   EXPECT_EQ(o.properties[0].first, "ClientWidth");
-  EXPECT_EQ(o.properties[0].second.AsInt(), 632);
+  EXPECT_EQ(o.properties[0].second.AsInt(), 600);
   ASSERT_EQ(o.children.size(), 1u);
   const StoreObject& c = o.children[0];
   EXPECT_EQ(c.class_name, "TBitmapList");

@@ -29,10 +29,11 @@ if [ $# -ne 2 ]; then
 fi
 for tool in Xvfb xdotool xwininfo /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (needs xvfb, xdotool, x11-utils, python3)" >&2
+    echo "SKIP: $tool is not installed (needs xvfb, xdotool, x11-utils, python3, python3-pil)" >&2
     exit 77
   fi
 done
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: python3-pil is not installed" >&2; exit 77; }
 
 TAMORIL=$1
 WORK=$2
@@ -119,7 +120,7 @@ stop_program
 
 step "close during a round: hidden at once, exit 0"
 ARGS= start_program
-click 300 200   # the title: deal a round
+press title   # deal a round
 sleep 1.5
 /usr/bin/python3 "$HERE/close_window.py" --time "$WID" >"$WORK/close" || fail "the window was not hidden within 10 s of the close"
 wait_end "closing the window"
@@ -132,7 +133,7 @@ echo "close: window hidden ${hidden_ms} ms after the close message; program ende
 
 step "a window destroyed by another program: one line, status 1"
 ARGS= start_program
-click 300 200
+press title
 sleep 1
 xdotool windowclose "$WID" 2>/dev/null
 wait_end "the window destroyed"
@@ -148,11 +149,10 @@ else
   sleep 1.5
   kill -0 "$PID" 2>/dev/null || fail "OpenGL window surface: the program ended on the title"
   wait_for_window 10 "replacement window"
-  click 300 200
+  press title
   sleep 1.5
   kill -0 "$PID" 2>/dev/null || fail "OpenGL window surface: the program ended in the round"
-  shot || fail "OpenGL window surface: no shot of the window"
-  uniform 0 0 "$CLIENT_W" "$CLIENT_H" 000000 && fail "OpenGL window surface: the window is black"
+  holds not_black || fail "OpenGL window surface: the window is black"
   [ ! -s "$WORK/err" ] || fail "OpenGL window surface: the program wrote to standard error"
   xdotool windowclose "$WID" 2>/dev/null
   wait_end "the OpenGL window destroyed"
@@ -174,7 +174,8 @@ start_server 1920x1200x24
 ARGS= start_program GDK_SCALE=2
 read -r x y w h <<<"$(geometry)"
 echo "   window at ($x, $y), $w x $h"
-[ "$w x $h" = "1264 x 906" ] || fail "auto with GDK_SCALE=2 on 1920 x 1200: the window is $w x $h, not 1264 x 906"
+[ "$w x $h" = "$((2 * CLIENT_W)) x $((2 * CLIENT_H))" ] ||
+  fail "auto with GDK_SCALE=2 on 1920 x 1200: the window is $w x $h, not $((2 * CLIENT_W)) x $((2 * CLIENT_H))"
 [ "$x $y" = "192 107" ] || fail "the window is at ($x, $y), not at its stored place (192, 107)"
 stop_program
 

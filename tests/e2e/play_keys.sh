@@ -19,12 +19,13 @@ if [ "${1-}" != --inside ]; then
     echo "usage: $0 TAMORIL_BINARY WORK_DIR" >&2
     exit 2
   fi
-  for tool in xvfb-run xauth xdotool xwininfo import /usr/bin/convert /usr/bin/python3; do
+  for tool in xvfb-run xauth xdotool xwininfo /usr/bin/python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, imagemagick)" >&2
+      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, python3, python3-pil)" >&2
       exit 77
     fi
   done
+  /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: python3-pil is not installed" >&2; exit 77; }
   . "$(dirname "$0")/../support/window_lib.sh"
   run_inside_xvfb "$0" "$@"
 fi
@@ -75,13 +76,11 @@ grep -m1 "Your cards: " "$SAID" | sed 's/^/   /'
 step "Right: the focus ring round card 2, named"
 key Right
 wait_said "Card 2, "
-ring_round_card_2() { [ "$(pixel 122 350)" = FFE600 ] && [ "$(pixel 150 405)" = FFE600 ]; }
-wait_for "a yellow ring round the second card" ring_round_card_2
+wait_for "a yellow ring round the second card" ring:1
 step "the mouse moves over the window: the ring goes"
 xdotool mousemove --window "$WID" $((PICTURE_X + 300)) $((PICTURE_Y + 250)) \
   mousemove --window "$WID" $((PICTURE_X + 310)) $((PICTURE_Y + 260))
-no_ring() { [ "$(pixel 122 350)" = FF0080 ]; }
-wait_for "the table without the ring" no_ring
+wait_for "the table without the ring" no_ring:1
 
 step "X keeps all, F folds, round after round, to the end of the game"
 deadline=$((SECONDS + 240))

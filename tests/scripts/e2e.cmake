@@ -1,5 +1,5 @@
 # The real program in a real X window (Xvfb), played as a person plays it: see
-# tests/e2e/play_round.sh. Skipped (77) when xvfb, xdotool or ImageMagick is
+# tests/e2e/play_round.sh. Skipped (77) when xvfb, xdotool or python3-pil is
 # not installed. Both read the table's facts from the build's table_layout.json.
 if(CMAKE_CROSSCOMPILING)  # a Linux test; the Windows build has its own
   return()

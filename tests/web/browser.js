@@ -1,6 +1,7 @@
 // What the browser tests and the browser figures (bench/web_cpu.js) share: a
 // static file server for dist/web on 127.0.0.1 only, headless Chromium started
-// the way this machine needs it, and a press (or a tap) on a game pixel.
+// the way this machine needs it, both at once for a test of the built page,
+// the page's errors collected, and a press (or a tap) on a game pixel.
 'use strict';
 
 const fs = require('fs');
@@ -59,22 +60,51 @@ async function launch(options = {}) {
   };
 }
 
-// A press at the middle of game pixel (x, y) of the page's picture, in page
-// coordinates (fractional where the scale asks for it).
-async function gamePoint(page, x, y, width, height) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('game').getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
-  return {x: box.left + (x + 0.5) * box.width / width, y: box.top + (y + 0.5) * box.height / height};
+// The built page (options.dist, which must hold it) served and a browser
+// started (options.chromium): {url, browser, close()}.
+async function openPage(options) {
+  for (const f of ['index.html', 'tamoril.js', 'tamoril.wasm'])
+    if (!fs.existsSync(path.join(options.dist, f))) throw new Error(`${options.dist}/${f} is missing: run scripts/build-web.sh`);
+  const server = await serve(options.dist);
+  const chromium = await launch({chromium: options.chromium});
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    browser: chromium.browser,
+    close: async () => {
+      await chromium.close();
+      server.close();
+    },
+  };
 }
-async function clickGame(page, x, y, width = 632, height = 453) {
-  const p = await gamePoint(page, x, y, width, height);
+
+// Collects what goes wrong in `page` into `problems`, each line named `name`:
+// errors in its console, errors thrown in it, and with `requests` its
+// requests that failed.
+function watch(page, name, problems, {requests = false} = {}) {
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
+  if (requests) page.on('requestfailed', (r) => problems.push(`${name}: request failed: ${r.url()}`));
+}
+
+// The middle of game pixel (x, y) of the page's picture, in page coordinates
+// (fractional where the scale asks for it); the canvas holds one pixel a game
+// pixel.
+async function gamePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    const r = c.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height, pixelsX: c.width, pixelsY: c.height};
+  });
+  return {x: box.left + (x + 0.5) * box.width / box.pixelsX, y: box.top + (y + 0.5) * box.height / box.pixelsY};
+}
+// A press at game pixel (x, y).
+async function clickGame(page, x, y) {
+  const p = await gamePoint(page, x, y);
   await page.mouse.click(p.x, p.y);
 }
 // The same with a finger (the page must have touch emulation).
-async function tapGame(page, x, y, width = 632, height = 453) {
-  const p = await gamePoint(page, x, y, width, height);
+async function tapGame(page, x, y) {
+  const p = await gamePoint(page, x, y);
   await page.touchscreen.tap(p.x, p.y);
 }
 
@@ -107,12 +137,15 @@ function steps() {
   };
 }
 
-// A screenshot of `page` as `name` in the folder `shots` (when one is given),
-// for a failure; never fails itself.
-async function shotOnFailure(page, shots, name) {
-  if (!page || !shots) return;
+// A screenshot of `page` as `name` in the folder `shots`, when one is given.
+async function keepShot(page, shots, name) {
+  if (!shots) return;
   fs.mkdirSync(shots, {recursive: true});
-  await page.screenshot({path: path.join(shots, name)}).catch(() => {});
+  await page.screenshot({path: path.join(shots, name)});
+}
+// The same for a failure: never fails itself.
+async function shotOnFailure(page, shots, name) {
+  if (page) await keepShot(page, shots, name).catch(() => {});
 }
 
-module.exports = {serve, launch, clickGame, tapGame, parseOptions, steps, shotOnFailure};
+module.exports = {serve, launch, openPage, watch, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure};

@@ -24,9 +24,8 @@
 // Exit 0: passed; 1: failed.
 'use strict';
 
-const fs = require('fs');
 const path = require('path');
-const {serve, launch, clickGame: clickAt, parseOptions, steps, shotOnFailure} = require('./browser');
+const {openPage, watch: watchPage, clickGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
 const {
   setAssets, L, WIDTH, HEIGHT, CARD_W, CARD_H, cardX, CPU_ROW, PLAYER_ROW, MARKED_ROW, button,
   NO_EXCHANGE, EXCHANGE, BET, SHOWDOWN, FOLD, NEXT_ROUND, DECK, displayOrder, strip, grab, screenDifference,
@@ -57,21 +56,12 @@ function expectedHands() {
 // ---------------------------------------------------------------- driving the page
 
 const {say, run} = steps();
-const clickGame = (page, x, y) => clickAt(page, x, y, WIDTH, HEIGHT);
 
 async function main() {
-  for (const f of ['index.html', 'tamoril.js', 'tamoril.wasm'])
-    if (!fs.existsSync(path.join(options.dist, f))) throw new Error(`${options.dist}/${f} is missing: run scripts/build-web.sh`);
-  const server = await serve(options.dist);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
-  const browser = chromium.browser;
+  const opened = await openPage(options);
+  const {url, browser} = opened;
   const problems = [];
-  const watch = (page, name) => {
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`); });
-    page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`${name}: request failed: ${r.url()}`));
-  };
+  const watch = (page, name) => watchPage(page, name, problems, {requests: true});
 
   const page = await browser.newPage();
   watch(page, 'game');
@@ -94,7 +84,7 @@ async function main() {
     });
     if (look.title !== 'Tamoril') throw new Error(`the page title is "${look.title}"`);
     if (!look.icon.startsWith('data:image/x-icon;base64,AAABAAEA')) throw new Error(`the favicon is not the game's icon: ${look.icon}`);
-    // 1400 x 1000 CSS pixels at one device pixel each: twice 632 x 453 fits, three times does not.
+    // 1400 x 1000 CSS pixels at one device pixel each: twice the game's size fits, three times does not.
     if (look.canvas[2] !== 2 * WIDTH || look.canvas[3] !== 2 * HEIGHT) throw new Error(`the picture is ${look.canvas[2]} x ${look.canvas[3]}, not twice the game's size`);
     if (Math.abs(look.canvas[0] + look.canvas[2] / 2 - 700) > 1) throw new Error(`the picture is not centred: ${look.canvas}`);
     if (look.scroll[0] > look.scroll[2] || look.scroll[1] > look.scroll[3]) throw new Error(`the page scrolls: ${look.scroll}`);
@@ -191,10 +181,7 @@ async function main() {
     // Shown again, the next clip (the ante's) sounds.
     for (let i = 0; i < 20 && (await audioState(page)) !== 'running'; ++i) await sleep(50);
     if ((await audioState(page)) !== 'running') throw new Error('back from the other tab, the ante\'s clip does not start the audio');
-    if (options.shots) {
-      fs.mkdirSync(options.shots, {recursive: true});
-      await page.screenshot({path: path.join(options.shots, 'betting.png')});
-    }
+    await keepShot(page, options.shots, 'betting.png');
     await sleep(500);
 
     say('the English edition for a browser in English, on a screen of two device pixels to a CSS pixel');
@@ -253,8 +240,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'failed.png');
     throw e;
   } finally {
-    await chromium.close();
-    server.close();
+    await opened.close();
   }
 }
 

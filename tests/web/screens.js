@@ -16,9 +16,8 @@
 // Exit 0: passed; 1: failed.
 'use strict';
 
-const fs = require('fs');
 const path = require('path');
-const {serve, launch, clickGame, tapGame, parseOptions, steps, shotOnFailure} = require('./browser');
+const {openPage, watch, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
 const {
   root, L, WIDTH, HEIGHT, CARD_W, CARD_H, cardX, PLAYER_ROW, MARKED_ROW, button, NO_EXCHANGE, EXCHANGE,
   BET, FOLD, NEXT_ROUND, DECK, displayOrder, strip, showsFrame, sleep, waitFor, titleShown,
@@ -130,20 +129,16 @@ async function pressUntil(page, press, k, what, check) {
 const nextRound = (page, press) => pressUntil(page, press, 0, 'the next deal', (shot) => showsButton(shot, 0, NO_EXCHANGE));
 
 async function main() {
-  for (const f of ['index.html', 'tamoril.js', 'tamoril.wasm'])
-    if (!fs.existsSync(path.join(options.dist, f))) throw new Error(`${options.dist}/${f} is missing: run scripts/build-web.sh`);
-  const server = await serve(options.dist);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
+  const opened = await openPage(options);
+  const {url, browser} = opened;
   const problems = [];
   let page = null;
   try {
     for (const s of SCREENS) {
       say(`${s.name} (${s.view.width} x ${s.view.height}, ${s.view.deviceScaleFactor} device pixels a CSS pixel${s.view.hasTouch ? ', touch' : ''})`);
       buttons = s.lang === 'en' ? 'en/button.bmp' : 'button.bmp';
-      page = await chromium.browser.newPage();
-      page.on('console', (m) => { if (m.type() === 'error') problems.push(`${s.name}: console error: ${m.text()}`); });
-      page.on('pageerror', (e) => problems.push(`${s.name}: page error: ${e.message}`));
+      page = await browser.newPage();
+      watch(page, s.name, problems);
       await page.setViewport(s.view);
       await page.goto(`${url}?lang=${s.lang}&deck=${DECK.join(',')}`, {waitUntil: 'load'});
       await titleShown(page);
@@ -174,8 +169,7 @@ async function main() {
         await waitFor(page, 'the betting buttons after keeping all', (shot) => showsButton(shot, 2, FOLD));
         await pressUntil(page, press, 2, 'the deal after the fold', (shot) => showsButton(shot, 0, NO_EXCHANGE));
         // A quick second tap on keep: keep, then raise, which took its place.
-        const p = await page.evaluate(() => document.getElementById('game').getBoundingClientRect().toJSON());
-        const x = p.left + (at(0)[0] + 0.5) * p.width / WIDTH, y = p.top + (at(0)[1] + 0.5) * p.height / HEIGHT;
+        const {x, y} = await gamePoint(page, ...at(0));
         await page.touchscreen.tap(x, y);
         await sleep(120);
         await page.touchscreen.tap(x, y);
@@ -204,10 +198,7 @@ async function main() {
         const folded = await look(page);
         if (folded.about || Math.abs(folded.game.width - got.game.width) > 0.01) throw new Error('folded again, the page is not as before');
       }
-      if (options.shots) {
-        fs.mkdirSync(options.shots, {recursive: true});
-        await page.screenshot({path: path.join(options.shots, `${s.name.replace(/\W+/g, '-')}.png`)});
-      }
+      await keepShot(page, options.shots, `${s.name.replace(/\W+/g, '-')}.png`);
       await page.close();
       page = null;
     }
@@ -216,8 +207,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'screens-failed.png');
     throw e;
   } finally {
-    await chromium.close();
-    server.close();
+    await opened.close();
   }
 }
 

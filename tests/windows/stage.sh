@@ -23,7 +23,7 @@ jobs=${TAMORIL_JOBS:-2}
 t=$SECONDS
 . scripts/lib/install-packages.sh
 install_packages mingw-w64 wine wine64 nasm ninja-build googletest icoutils python3 xvfb xauth xdotool \
-  imagemagick x11-utils
+  imagemagick x11-utils python3-pil
 took "Windows packages" $t
 
 bash scripts/build-windows.sh

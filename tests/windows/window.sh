@@ -37,26 +37,6 @@ PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
 WAIT_SECONDS=60 WAIT_POLL=0.5
 ERR_FILE=$WORK/stderr.txt
 
-# The title picture, pixel for pixel, everywhere but where the logos and the
-# click prompt are drawn over it; and the logos' crimson letters there.
-TITLE_COVERED=(-fill black -draw "rectangle 30,220 499,317" -draw "rectangle 200,330 590,429"
-               -draw "rectangle 40,80 162,117" -draw "rectangle 500,200 622,237")
-title_shown() {
-  $CONVERT "$WORK/now.png" "${TITLE_COVERED[@]}" "$WORK/title_seen.png" &&
-    [ "$($COMPARE -metric AE "$WORK/title_seen.png" "$WORK/title_expected.png" null: 2>&1)" = 0 ] &&
-    [ "$(count_colour 30 220 470 98 E1075B)" -gt 500 ] && [ "$(count_colour 200 330 391 100 E1075B)" -gt 500 ]
-}
-face_box_drawn() {
-  [ "$(pixel 61 176)" = "$FRAME" ] && [ "$(pixel 243 322)" = "$FRAME" ] && [ "$(pixel 70 250)" = "$WHITE" ]
-}
-opponent_backs() {
-  local k
-  for k in 0 1 2 3 4; do shows_frame $((60 + 64 * k)) 96 53 72 ura.bmp 0 || return 1; done
-}
-exchange_button() { shows_frame "$BUTTON1_X" "$BUTTON_Y" "$BUTTON_SIZE" "$BUTTON_SIZE" button.bmp 0; }
-
-$CONVERT "$ASSETS/start.bmp" "${TITLE_COVERED[@]}" "$WORK/title_expected.png" || fail "cannot read start.bmp"
-
 step "start: the window, its caption and its client area"
 # The Japanese edition, whose pictures the checks compare (Wine's own
 # language would choose English).
@@ -69,13 +49,13 @@ want=$((CLIENT_W + FRAME_LEFT + FRAME_RIGHT))x$((CLIENT_H + FRAME_TOP + FRAME_BO
 echo "   window $WID, $size with Wine's frame: client area ${CLIENT_W}x$CLIENT_H"
 
 step "the title picture"
-wait_for "the title picture with its logos" title_shown
+wait_for "the title picture with its logos" title
 
 step "a press deals a round"
 press title
-wait_for "the face box" face_box_drawn
-wait_for "the opponent's five card backs" opponent_backs
-wait_for "the exchange button after the deal" exchange_button
+wait_for "the face box" face_box
+wait_for "the opponent's five card backs" backs
+wait_for "the exchange button after the deal" keep
 cp "$WORK/now.png" "$WORK/dealt.png"
 
 step "closing the window ends the program with status 0"

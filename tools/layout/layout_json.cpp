@@ -42,7 +42,8 @@ std::string Json() {
     << "\", \"title\": \"" << Hex(kTitleColour) << "\", \"white\": \"" << Hex(plat::clWhite) << "\"},\n";
   o << "  \"places\": {\n";
   o << "    \"logo1\": " << Pt(kLogo1X, kLogo1Y) << ", \"logo2\": " << Pt(kLogo2X, kLogo2Y) << ",\n";
-  o << "    \"prompts\": [" << Pt(kPromptAX, kPromptAY) << ", " << Pt(kPromptBX, kPromptBY) << "],\n";
+  o << "    \"prompts\": [" << Pt(kPromptAX, kPromptAY) << ", " << Pt(kPromptBX, kPromptBY)
+    << "], \"prompt_frames\": " << kPromptFrames << ",\n";
   o << "    \"face_box\": [" << kFaceBoxOuter.Left << ", " << kFaceBoxOuter.Top << ", " << kFaceBoxOuter.Right << ", "
     << kFaceBoxOuter.Bottom << "], \"face_box_inside\": [" << kFaceBoxInner.Left << ", " << kFaceBoxInner.Top
     << ", " << kFaceBoxInner.Right << ", " << kFaceBoxInner.Bottom << "], \"face\": " << Pt(kFaceX, kFaceY)

@@ -8,7 +8,7 @@
 //   object Form1: TForm1          an object record: name, then class
 //     Caption = 'Tamoril'         a string (UTF-8 here, stored in Shift-JIS);
 //                                 '' inside quotes is one quote
-//     ClientWidth = 632           an integer (stored in the smallest width)
+//     ClientWidth = 600           an integer (stored in the smallest width)
 //     BorderStyle = bsSingle      an identifier
 //     Scaled = False              False and True are the Boolean values
 //     BorderIcons = [biSystemMenu, biMinimize]   a set ([] is the empty set)

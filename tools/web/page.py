@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Finishes the browser page in a folder that already holds every file it serves.
 
-    python3 tools/web/page.py fill VERSION DIST     (index.html)
-    python3 tools/web/page.py worker VERSION DIST   (sw.js; last, after every other file)
+    python3 tools/web/page.py fill VERSION DIST LAYOUT  (index.html, manifest.webmanifest)
+    python3 tools/web/page.py worker VERSION DIST       (sw.js; last, after every other file)
 
+- DIST/index.html and DIST/manifest.webmanifest: write in the game's window
+  size and the table's colour from LAYOUT, the build's table_layout.json
+  (tools/layout/layout.py), so that the page types none of the table's facts.
 - DIST/index.html: writes in the version and the words on the table of both
   editions, taken from README.md's glossary ("Words on the table"): the
   Japanese edition's rows as they are; for the English edition the same rows
@@ -29,6 +32,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "layout"))
+import layout  # noqa: E402  (the table's facts, from the build's table_layout.json)
 JAPANESE = re.compile(r"[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]")
 
 
@@ -164,22 +169,36 @@ def page_keys(page):
     return keys
 
 
-def fill_page(dist, version):
-    path = os.path.join(dist, "index.html")
+def fill(path, values):
+    """Replaces every key of `values` in the file `path`; each must be there."""
     with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for key, value in values:
+        if key not in text:
+            fail("%s has no %s" % (path, key))
+        text = text.replace(key, value)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def fill_page(dist, version, layout_path):
+    with open(os.path.join(dist, "index.html"), encoding="utf-8") as f:
         page = f.read()
     readme, listed = readme_keys(read("README.md")), page_keys(page)
     if readme != listed:
         fail("the page's keys differ from README.md's: only in README.md %s, only on the page %s"
              % (sorted(readme - listed), sorted(listed - readme)))
+    try:
+        lay = layout.load(layout_path)
+    except layout.LayoutError as e:
+        fail(str(e))
+    table = [("@TAMORIL_TABLE_COLOUR@", "#" + lay.colours["window"].lower())]
+    size = [("@TAMORIL_CLIENT_WIDTH@", str(lay.width)), ("@TAMORIL_CLIENT_HEIGHT@", str(lay.height))]
     # Inside a <script> element: no "</" may close it early.
     data = json.dumps(glossary(), ensure_ascii=False, separators=(",", ":")).replace("</", "<\\/")
-    for key, value in (("@TAMORIL_GLOSSARY@", data), ("@TAMORIL_VERSION@", version)):
-        if key not in page:
-            fail("%s has no %s" % (path, key))
-        page = page.replace(key, value)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(page)
+    fill(os.path.join(dist, "index.html"),
+         size + table + [("@TAMORIL_GLOSSARY@", data), ("@TAMORIL_VERSION@", version)])
+    fill(os.path.join(dist, "manifest.webmanifest"), table)
 
 
 def write_worker(dist, version):
@@ -207,13 +226,14 @@ def write_worker(dist, version):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("fill", "worker"):
-        sys.exit("usage: page.py fill|worker VERSION DIST")
-    step, version, dist = sys.argv[1:]
+    step = sys.argv[1] if len(sys.argv) > 1 else ""
+    if (step, len(sys.argv)) not in (("fill", 5), ("worker", 4)):
+        sys.exit("usage: page.py fill VERSION DIST LAYOUT | worker VERSION DIST")
+    version, dist = sys.argv[2:4]
     if not re.fullmatch(r"[0-9A-Za-z.+-]+", version):
         fail("'%s' is not a version" % version)
     if step == "fill":
-        fill_page(dist, version)
+        fill_page(dist, version, sys.argv[4])
     else:
         print(write_worker(dist, version))
 

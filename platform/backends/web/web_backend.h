@@ -1,6 +1,6 @@
 // The browser: the game runs as WebAssembly in one page (web/index.html).
 //
-// The page's canvas holds the game's 632 x 453 picture; the page scales it.
+// The page's canvas holds the game's picture, one pixel a game pixel; the page scales it.
 // Presses on the canvas arrive already in game pixels; a present copies only
 // the changed rectangle into the canvas. The blocking wait yields to the
 // browser through emscripten's ASYNCIFY and wakes at its time or at the next
