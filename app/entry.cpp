@@ -26,6 +26,8 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   app.Initialize();
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
   app.Title = "Tamoril";
+  // The stores below are the program's own: the strips are read where they lie.
+  app.StoresBuiltIn = true;
   // The test deck goes in before the creation handler shuffles, and is taken
   // by that first shuffle only.
   std::optional<std::vector<std::int32_t>> first_deck = start.first_deck;

@@ -77,6 +77,7 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
   TimedBackend backend(0, time_of_day);
   plat::TApplication app(backend);
   app.SetMuted(true);
+  app.StoresBuiltIn = true;  // as the game reads its own stores
   const auto c0 = Clock::now();
   TForm1* form = app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
   out.create_ms = Ms(Clock::now() - c0);

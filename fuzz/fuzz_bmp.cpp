@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     return 0;
   }
+  // The rows are read at the first look at the pixels, whatever is drawn.
+  (void)bitmap.Pixels();
   std::vector<std::uint32_t> px(64 * 48);
   plat::TCanvas canvas(px.data(), 64, 48);
   canvas.Draw(-3, -2, bitmap);

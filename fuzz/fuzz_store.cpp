@@ -1,12 +1,13 @@
 // The store reader: the whole game window built from a store, then used as the
 // game uses it (the window shown and painted, both end pictures shown, every
-// clip decoded for the sound device). A damaged store must be refused with
+// strip's rows read, every clip decoded for the sound device). A damaged store must be refused with
 // StoreError; anything else the window does with what it took must not fault.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
 #include "game/Unit1.h"
+#include "media/BmpList.h"
 #include "media/WavePlay.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -32,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A strip with fewer frames than the game draws stops the drawing with
     // the strip's own error; that is not a fault of the reader.
   }
+  // Every strip's rows read, drawn or not (a strip is read when first drawn),
+  // and every clip decoded.
   plat::SdlAudio audio;
-  for (const auto& c : form->Components())
+  for (const auto& c : form->Components()) {
+    if (auto* strip = dynamic_cast<TBitmapList*>(c.get())) (void)strip->Bitmap().Pixels();
     if (auto* player = dynamic_cast<TWavePlayer*>(c.get())) (void)audio.Prepare(player->Wave().Memory(), player->Wave().Size());
+  }
   if (SDL_Surface* icon = plat::IconSurface(form->Icon)) SDL_FreeSurface(icon);
   return 0;
 }

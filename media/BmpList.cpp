@@ -50,12 +50,13 @@ void TBitmapList::Draw(plat::TCanvas& canvas, std::int32_t x, std::int32_t y, st
 bool TBitmapList::ReadProperty(const std::string& name, const plat::StoreValue& value) {
   if (name == "Bitmap.Data") {
     // A 32-bit length m, then a BMP file of m bytes.
-    const plat::Bytes& b = value.AsBytes();
+    const std::span<const std::uint8_t> b = value.AsBlock();
     if (b.size() < 4) throw plat::StoreError("Bitmap.Data shorter than its length field");
     const std::uint32_t m = plat::LoadLe32(b.data());
     if (m != b.size() - 4) throw plat::StoreError("Bitmap.Data length field does not match its block");
     try {
-      bitmap_.LoadFromBmp(b.data() + 4, m);
+      // Checked now; the rows are read when the strip is first drawn.
+      bitmap_.LoadFromBmp(b.data() + 4, m, value.Lasting());
     } catch (const std::runtime_error& e) {
       throw plat::StoreError(std::string("Bitmap.Data: ") + e.what());
     }

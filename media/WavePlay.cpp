@@ -14,7 +14,7 @@ void TWaveData::Assign(const plat::TPersistent* source) {
   plat::TPersistent::Assign(source);
 }
 
-void TWaveData::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
+void TWaveData::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   if (OnBeforeChange && !data_.empty()) OnBeforeChange(data_.data());
   data_.clear();
   data_.insert(data_.end(), bytes.begin(), bytes.end());
@@ -48,7 +48,7 @@ void TWavePlayer::Play() {
 
 bool TWavePlayer::ReadProperty(const std::string& name, const plat::StoreValue& value) {
   if (name == "Wave.Data") {
-    wave_.LoadFromBytes(value.AsBytes());
+    wave_.LoadFromBytes(value.AsBlock());
     return true;
   }
   return plat::TComponent::ReadProperty(name, value);

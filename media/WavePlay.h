@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/vcl.h"
@@ -19,7 +20,7 @@ class TWaveData : public plat::TPersistent {
   // Copies another TWaveData's bytes; anything else raises EConvertError.
   void Assign(const plat::TPersistent* source) override;
   // Replaces the bytes with the whole of `bytes`, then Changed.
-  void LoadFromBytes(const std::vector<std::uint8_t>& bytes);
+  void LoadFromBytes(std::span<const std::uint8_t> bytes);
   // The stored property "Data": present only when the data is not empty.
   bool HasData() const { return !data_.empty(); }
   const std::vector<std::uint8_t>& Data() const { return data_; }

@@ -64,7 +64,7 @@ bool TForm::ReadProperty(const std::string& name, const StoreValue& value) {
   else if (name == "Font.Name") FontName = FromShiftJis(value.AsString());
   else if (name == "Font.Style") FontStyle = value.AsSet();
   else if (name == "Icon.Data") {
-    const Bytes& ico = value.AsBytes();
+    const std::span<const std::uint8_t> ico = value.AsBlock();
     // A damaged icon is a damaged store: checked here, before the window asks
     // for a picture of the size it claims.
     if (!ico.empty()) {
@@ -74,7 +74,7 @@ bool TForm::ReadProperty(const std::string& name, const StoreValue& value) {
         throw StoreError(e.what());
       }
     }
-    Icon = ico;
+    Icon.assign(ico.begin(), ico.end());
   }
   else if (name == "Scaled") Scaled = value.AsBool();
   else if (name == "OldCreateOrder") OldCreateOrder = value.AsBool();
@@ -107,7 +107,7 @@ bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
   else if (name == "ParentShowHint") ParentShowHint = value.AsBool();
   else if (name == "Picture.Data") {
     // The picture's class name as a short string, a 32-bit length m, then the file.
-    const Bytes& b = value.AsBytes();
+    const std::span<const std::uint8_t> b = value.AsBlock();
     if (b.empty() || b.size() < 1u + b[0] + 4u) throw StoreError("block too short for its class name and length");
     const std::string cls(reinterpret_cast<const char*>(b.data() + 1), b[0]);
     if (cls != "TJPEGImage") throw StoreError("unknown picture class " + cls);
@@ -161,9 +161,9 @@ void ApplyProperties(TComponent& c, const StoreObject& o, const std::string& pat
 
 }  // namespace
 
-void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size) {
+void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size, bool built_in) {
   // The whole store is parsed and checked before anything is built from it.
-  const StoreObject root = ParseStore(data, size);
+  const StoreObject root = ParseStoreInPlace(data, size, built_in);
   if (root.class_name != form.ClassName())
     throw FormStoreError(root.name + ": the store describes a " + root.class_name + ", not a " + form.ClassName(), -1,
                          -1);
@@ -200,8 +200,8 @@ std::string FramesText(const PictureFrames& e) {
 
 }  // namespace
 
-void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size) {
-  const StoreObject root = ParseStore(data, size);
+void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size, bool built_in) {
+  const StoreObject root = ParseStoreInPlace(data, size, built_in);
   if (root.class_name != form.ClassName())
     throw FormStoreError(root.name + ": the pictures are for a " + root.class_name + ", not a " + form.ClassName(), -1,
                          -1);

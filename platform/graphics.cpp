@@ -31,6 +31,7 @@ void TBitmap::SetPixels(int w, int h, std::vector<std::uint32_t> px) {
     px.clear();
   }
   if (px.size() != std::size_t(w) * std::size_t(h)) throw std::invalid_argument("TBitmap: pixel count");
+  DropBmp();
   width_ = w;
   height_ = h;
   px_ = std::move(px);
@@ -53,29 +54,42 @@ void CheckBmpHeader(const std::uint8_t* d, std::size_t size) {
   if (std::uint64_t(u32(10)) + stride * std::uint64_t(h < 0 ? -h : h) > size)
     throw std::runtime_error("BMP pixel data runs past the end of the file");
 }
-}  // namespace
 
-bool TBitmap::ReadStoredBmp(const std::uint8_t* d, std::size_t size) {
-  // The layout every strip is stored in: a 40-byte information header, rows
-  // bottom-up, 4 or 8 bits through a palette or 24 bits, uncompressed. Read
-  // straight into our pixel words; the start-up reads 1.4 MB of these. The
-  // header has been checked (sizes, and the rows within the file).
+// The layout every strip is stored in: a 40-byte information header, rows
+// bottom-up, 4 or 8 bits through a palette or 24 bits, uncompressed. The
+// headers have been checked by CheckBmpHeader (sizes, and the rows within the
+// file); this checks what reading the rows relies on besides, so that once it
+// holds the rows can be read at any later time without a failure.
+bool IsStoredLayout(const std::uint8_t* d, std::size_t size) {
   auto u32 = [d](std::size_t at) { return LoadLe32(d + at); };
   const std::uint32_t offset = u32(10), info = u32(14), used = u32(46);
   const std::int32_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
   const unsigned bpp = LoadLe16(d + 28);
   if (info != 40 || h <= 0 || (bpp != 4 && bpp != 8 && bpp != 24)) return false;
-  std::uint32_t lut[256] = {};
   if (bpp != 24) {
     const std::uint32_t colours = used ? used : (1u << bpp);
     if (colours > (1u << bpp) || 54u + 4u * std::uint64_t(colours) > offset) return false;
+  }
+  const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
+  return offset + stride * std::size_t(h) <= size;
+}
+
+// Reads the rows of a BMP file image in the stored layout (IsStoredLayout)
+// straight into pixel words; the strips are 1 MB of files and 4 MB of pixels.
+std::vector<std::uint32_t> ReadStoredRows(const std::uint8_t* d) {
+  auto u32 = [d](std::size_t at) { return LoadLe32(d + at); };
+  const std::uint32_t offset = u32(10), used = u32(46);
+  const std::int32_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
+  const unsigned bpp = LoadLe16(d + 28);
+  std::uint32_t lut[256] = {};
+  if (bpp != 24) {
+    const std::uint32_t colours = used ? used : (1u << bpp);
     for (std::uint32_t i = 0; i < colours; ++i) {
       const std::uint8_t* e = d + 54 + 4 * i;  // blue, green, red, unused
       lut[i] = std::uint32_t(e[2]) << 16 | std::uint32_t(e[1]) << 8 | e[0];
     }
   }
   const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
-  if (offset + stride * std::size_t(h) > size) return false;
   std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
   for (std::int32_t y = 0; y < h; ++y) {
     const std::uint8_t* row = d + offset + stride * std::size_t(h - 1 - y);
@@ -89,18 +103,32 @@ bool TBitmap::ReadStoredBmp(const std::uint8_t* d, std::size_t size) {
       for (std::int32_t x = 0; x < w; ++x) out[x] = lut[(x & 1) ? (row[x / 2] & 15) : (row[x / 2] >> 4)];
     }
   }
-  SetPixels(w, h, std::move(px));
-  return true;
+  return px;
 }
+}  // namespace
 
-void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size) {
+void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasting) {
   CheckBmpHeader(data, size);
   // Strips are kept in one layout, which mkstore checks when it builds the
   // store; any other is refused here too rather than decoded some other way.
-  if (!ReadStoredBmp(data, size))
+  if (!IsStoredLayout(data, size))
     throw std::runtime_error(
         "BMP layout not supported: the game reads uncompressed BMP files of 4, 8 or 24 bits per pixel "
         "with a 40-byte information header and rows stored bottom-up");
+  // Kept as it is; the rows are read at the first look at the pixels.
+  std::shared_ptr<const std::vector<std::uint8_t>> copy;
+  if (!lasting) copy = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+  width_ = std::int32_t(LoadLe32(data + 18));
+  height_ = std::int32_t(LoadLe32(data + 22));
+  std::vector<std::uint32_t>().swap(px_);
+  bmp_ = copy ? copy->data() : data;
+  bmp_copy_ = std::move(copy);
+  if (OnChange) OnChange();
+}
+
+void TBitmap::DecodeBmp() const {
+  px_ = ReadStoredRows(bmp_);
+  DropBmp();
 }
 
 TColor TBitmap::TransparentColor() const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,30 +79,53 @@ class TBitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  const std::uint32_t* Pixels() const { return px_.data(); }
-  std::uint32_t Pixel(int x, int y) const { return px_[std::size_t(y) * width_ + x]; }
+  const std::uint32_t* Pixels() const { return Decoded().data(); }
+  std::uint32_t Pixel(int x, int y) const { return Decoded()[std::size_t(y) * width_ + x]; }
 
   // Replaces the picture; then OnChange runs.
   void SetSize(int w, int h, std::uint32_t fill = 0);
   void SetPixels(int w, int h, std::vector<std::uint32_t> px);
   void Clear() { SetPixels(0, 0, {}); }
   // Copies the picture of another bitmap (never takes over the other object).
-  void Assign(const TBitmap& other) { SetPixels(other.width_, other.height_, other.px_); }
-  // Decodes an uncompressed BMP file image of 4, 8 or 24 bits per pixel with a
+  void Assign(const TBitmap& other) { SetPixels(other.width_, other.height_, other.Decoded()); }
+  // Takes an uncompressed BMP file image of 4, 8 or 24 bits per pixel with a
   // 40-byte information header, rows bottom-up (the layout strips are stored
-  // in). Throws std::runtime_error for anything else; the bitmap is then unchanged.
-  void LoadFromBmp(const std::uint8_t* data, std::size_t size);
+  // in). Throws std::runtime_error for anything else; the bitmap is then
+  // unchanged. Every header is checked here and the size is known at once;
+  // the rows are read into pixels the first time the pixels are looked at
+  // (Pixels, Pixel, TransparentColor, or a copy), so a strip that is never
+  // drawn costs only its file's bytes. The file is copied, unless `lasting`:
+  // it is built into the program and outlives the bitmap, and is read where
+  // it lies.
+  void LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasting = false);
+  // True while the pixels of a BMP file image are still to be read.
+  bool Pending() const { return bmp_ != nullptr; }
 
   // A bitmap's transparent colour: the colour of its bottom-left pixel.
   TColor TransparentColor() const;
 
-  // Called after every change of the picture.
+  // Called after every change of the picture (not when pending pixels are read).
   std::function<void()> OnChange;
 
  private:
-  bool ReadStoredBmp(const std::uint8_t* data, std::size_t size);
+  // The pixels, read from the kept BMP file image first if that is pending.
+  const std::vector<std::uint32_t>& Decoded() const {
+    if (bmp_) DecodeBmp();
+    return px_;
+  }
+  void DecodeBmp() const;
+  void DropBmp() const {
+    bmp_ = nullptr;
+    bmp_copy_.reset();
+  }
   int width_ = 0, height_ = 0;
-  std::vector<std::uint32_t> px_;
+  // Filled from the pending BMP file image by the first look (a const one,
+  // hence mutable).
+  mutable std::vector<std::uint32_t> px_;
+  // The pending file image: in bmp_copy_ (shared by copies of this bitmap),
+  // or where it lies in the program.
+  mutable const std::uint8_t* bmp_ = nullptr;
+  mutable std::shared_ptr<const std::vector<std::uint8_t>> bmp_copy_;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

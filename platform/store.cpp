@@ -23,6 +23,7 @@ const char* TypeName(const StoreValue::Data& d) {
     case 3: return "a Boolean";
     case 4: return "a block of bytes";
     case 5: return "a set";
+    case 6: return "a block of bytes";
   }
   return "nothing";
 }
@@ -39,6 +40,14 @@ const std::string& StoreValue::AsString() const { return Get<std::string>(data_,
 const std::string& StoreValue::AsIdent() const { return Get<Ident>(data_, "an identifier").name; }
 bool StoreValue::AsBool() const { return Get<bool>(data_, "a Boolean"); }
 const Bytes& StoreValue::AsBytes() const { return Get<Bytes>(data_, "a block of bytes"); }
+std::span<const std::uint8_t> StoreValue::AsBlock() const {
+  if (const auto* p = std::get_if<BytesInPlace>(&data_)) return {p->data, p->size};
+  return AsBytes();
+}
+bool StoreValue::Lasting() const {
+  const auto* p = std::get_if<BytesInPlace>(&data_);
+  return p && p->lasting;
+}
 const SetValue& StoreValue::AsSet() const { return Get<SetValue>(data_, "a set"); }
 
 // ---- Parsing
@@ -50,7 +59,9 @@ constexpr int kMaxDepth = 32;
 
 class Reader {
  public:
-  Reader(const std::uint8_t* data, std::size_t size) : p_(data), size_(size) {}
+  // `in_place`: blocks of bytes are left where they are (BytesInPlace).
+  Reader(const std::uint8_t* data, std::size_t size, bool in_place, bool lasting)
+      : p_(data), size_(size), in_place_(in_place), lasting_(lasting) {}
 
   StoreObject Parse() {
     if (size_ < 4 || std::memcmp(p_, "TPF0", 4) != 0) throw StoreError("store: wrong signature (not TPF0)");
@@ -146,9 +157,10 @@ class Reader {
       case ValueType::Binary: {
         const std::uint32_t n = U32("");
         Need(n, "");
-        Bytes b(p_ + pos_, p_ + pos_ + n);
+        const std::uint8_t* at = p_ + pos_;
         pos_ += n;
-        return StoreValue(std::move(b));
+        if (in_place_) return StoreValue(BytesInPlace{at, n, lasting_});
+        return StoreValue(Bytes(at, at + n));
       }
       case ValueType::Set: {
         SetValue s;
@@ -167,6 +179,7 @@ class Reader {
   const std::uint8_t* p_;
   std::size_t size_;
   std::size_t pos_ = 0;
+  bool in_place_, lasting_;
   std::string path_, prop_;
 };
 
@@ -236,7 +249,9 @@ class Writer {
         w.Short(id.name, where);
       }
       void operator()(bool b) const { w.Type(b ? ValueType::True : ValueType::False); }
-      void operator()(const Bytes& b) const {
+      void operator()(const Bytes& b) const { Block(b); }
+      void operator()(const BytesInPlace& b) const { Block({b.data, b.size}); }
+      void Block(std::span<const std::uint8_t> b) const {
         if (b.size() > std::numeric_limits<std::uint32_t>::max())
           throw StoreError(where + ": block too large");
         w.Type(ValueType::Binary);
@@ -262,7 +277,12 @@ class Writer {
 
 StoreObject ParseStore(const std::uint8_t* data, std::size_t size) {
   if (!data) size = 0;
-  return Reader(data, size).Parse();
+  return Reader(data, size, false, false).Parse();
+}
+
+StoreObject ParseStoreInPlace(const std::uint8_t* data, std::size_t size, bool lasting) {
+  if (!data) size = 0;
+  return Reader(data, size, true, lasting).Parse();
 }
 
 Bytes WriteStore(const StoreObject& root) {

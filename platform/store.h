@@ -11,7 +11,9 @@
 // form reader (ReadFormStore in vcl.h) reads it back when the window is created.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -38,11 +40,22 @@ struct Ident {
 };
 using Bytes = std::vector<std::uint8_t>;
 using SetValue = std::vector<std::string>;
+// A block of bytes read in place (ParseStoreInPlace): it points into the
+// buffer the store was parsed from, and is valid while that buffer is.
+// `lasting`: the buffer is built into the program and lives as long as it.
+struct BytesInPlace {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  bool lasting = false;
+  bool operator==(const BytesInPlace& o) const {
+    return size == o.size && (size == 0 || std::equal(data, data + size, o.data));
+  }
+};
 
 // One stored value. Integers keep their value whatever width they were stored in.
 class StoreValue {
  public:
-  using Data = std::variant<std::int32_t, std::string, Ident, bool, Bytes, SetValue>;
+  using Data = std::variant<std::int32_t, std::string, Ident, bool, Bytes, SetValue, BytesInPlace>;
   StoreValue() = default;
   StoreValue(Data d) : data_(std::move(d)) {}
   const Data& data() const { return data_; }
@@ -52,7 +65,13 @@ class StoreValue {
   const std::string& AsString() const;
   const std::string& AsIdent() const;
   bool AsBool() const;
+  // A block of bytes as ParseStore reads it: a copy.
   const Bytes& AsBytes() const;
+  // A block of bytes however it was read (a copy, or in place), not copied.
+  std::span<const std::uint8_t> AsBlock() const;
+  // True when the block lies in a buffer built into the program (AsBlock
+  // stays valid as long as the program runs).
+  bool Lasting() const;
   const SetValue& AsSet() const;
 
  private:
@@ -85,6 +104,11 @@ struct StoreObject {
 // Parses a whole store. Throws StoreError (naming the object and property) on
 // a wrong signature, anything that runs past the end, or an unknown value type.
 StoreObject ParseStore(const std::uint8_t* data, std::size_t size);
+// The same, with every block of bytes left in `data` (BytesInPlace): the
+// record must not outlive `data`. The form reader reads this way, so that a
+// store's 1.4 MB of pictures and clips are not copied only to be copied or
+// decoded again. `lasting`: `data` is built into the program.
+StoreObject ParseStoreInPlace(const std::uint8_t* data, std::size_t size, bool lasting);
 // Writes a store; ParseStore(WriteStore(o)) == o.
 Bytes WriteStore(const StoreObject& root);
 

@@ -175,8 +175,8 @@ TApplicationEvents::~TApplicationEvents() {
 void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,
                                  const std::uint8_t* pictures, std::size_t pictures_size) {
   form_ = std::move(f);
-  if (store) ReadFormStore(*form_, store, size);
-  if (pictures) ReadFormPictures(*form_, pictures, pictures_size);
+  if (store) ReadFormStore(*form_, store, size, StoresBuiltIn);
+  if (pictures) ReadFormPictures(*form_, pictures, pictures_size, StoresBuiltIn);
   if (OnFormCreating) OnFormCreating(*form_);
   if (form_->OnCreate) form_->OnCreate(form_.get());
 }

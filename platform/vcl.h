@@ -240,6 +240,9 @@ class TApplication {
     return raw;
   }
   void DestroyForm() { form_.reset(); }
+  // The stores given to CreateForm are built into the program and live as
+  // long as it: the strips keep their BMP files where they lie there.
+  bool StoresBuiltIn = false;
 
   // Shows the main window and runs the message loop until the window closes.
   // Returns false when no window could be opened.
@@ -318,13 +321,15 @@ class TApplication {
 // The form reader: applies a stored description to a new form. Throws
 // StoreError naming the object and property on anything it cannot read (a
 // FormStoreError once the store has parsed: what the form refuses).
-void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size);
+// `built_in`: the store is built into the program and lives as long as it, so
+// the strips keep their BMP files where they lie there instead of copying them.
+void ReadFormStore(TForm& form, const std::uint8_t* data, std::size_t size, bool built_in = false);
 // Applies a store of replacement pictures to a form already read: a record for
 // the same form class whose children name existing components of the same class
 // and set their pictures (and the settings that divide them into frames; mkstore
 // --replaces makes sure they are the ones the first store holds).
 // Throws StoreError naming the component when a record names no component,
 // another class, or changes what a component shows in size or frames.
-void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size);
+void ReadFormPictures(TForm& form, const std::uint8_t* data, std::size_t size, bool built_in = false);
 
 }  // namespace plat

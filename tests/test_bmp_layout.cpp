@@ -77,6 +77,47 @@ TEST(BmpLayout, StoredLayoutsDecode) {
   }
 }
 
+// The file is checked and its size known at once; its rows are read at the
+// first look at the pixels, once, from a copy of the file (or, for a file
+// built into the program, from where it lies). Copies of a bitmap whose rows
+// are still to be read give the same pixels.
+TEST(BmpLayout, RowsAreReadAtTheFirstLook) {
+  for (const bool lasting : {false, true}) {
+    SCOPED_TRACE(lasting ? "read in place" : "copied");
+    Bytes f = MakeBmp({.bpp = 8});
+    plat::TBitmap bmp;
+    int changes = 0;
+    bmp.OnChange = [&changes] { ++changes; };
+    bmp.LoadFromBmp(f.data(), f.size(), lasting);
+    EXPECT_TRUE(bmp.Pending());
+    EXPECT_EQ(bmp.Width(), 3);
+    EXPECT_EQ(bmp.Height(), 2);
+    EXPECT_EQ(changes, 1);
+    const plat::TBitmap copy = bmp;  // still to be read, sharing the file
+    plat::TBitmap assigned;
+    // The palette entry of pixel 0 changed after loading: only a file read
+    // in place sees it.
+    f[54 + 2] = 0x12;
+    const std::uint32_t first = lasting ? 0x120000 : kPicture[0];
+    EXPECT_EQ(bmp.Pixel(0, 0), first);
+    EXPECT_FALSE(bmp.Pending());
+    EXPECT_EQ(changes, 1) << "reading the rows changes nothing that was seen";
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(bmp.Pixel(i % 3, i / 3), kPicture[i]) << "pixel " << i;
+    EXPECT_TRUE(copy.Pending());
+    assigned.Assign(copy);
+    EXPECT_FALSE(copy.Pending());
+    EXPECT_EQ(copy.Pixel(0, 0), first);
+    EXPECT_EQ(assigned.Pixel(0, 0), first);
+    EXPECT_EQ(assigned.Pixel(2, 1), kPicture[5]);
+    // New pixels replace a file still to be read.
+    plat::TBitmap replaced;
+    replaced.LoadFromBmp(f.data(), f.size(), lasting);
+    replaced.SetSize(1, 1, 0x445566);
+    EXPECT_FALSE(replaced.Pending());
+    EXPECT_EQ(replaced.Pixel(0, 0), 0x445566u);
+  }
+}
+
 TEST(BmpLayout, OtherLayoutsAreRefused) {
   struct Case {
     const char* what;
@@ -97,6 +138,7 @@ TEST(BmpLayout, OtherLayoutsAreRefused) {
     bmp.SetSize(5, 5, 0x123456);
     EXPECT_THROW(bmp.LoadFromBmp(f.data(), f.size()), std::runtime_error);
     EXPECT_EQ(bmp.Width(), 5);
+    EXPECT_FALSE(bmp.Pending());
     EXPECT_EQ(bmp.Pixel(4, 4), 0x123456u);
   }
 }

@@ -415,6 +415,7 @@ TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
     plat::TApplication& app;
     ~Reset() { app.OnFormCreating = nullptr; }
   } reset{app};
+  app.StoresBuiltIn = true;  // the program's own stores, read as the game reads them
   if (language == plat::Language::English)
     return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
                                   tamoril::EnglishPicturesSize());
