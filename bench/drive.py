@@ -272,7 +272,7 @@ def main():
     g, f = med(su["game"]), med(su["floor"])
     d = med([a - b for a, b in zip(su["game"], su["floor"])])
     row("start-up to the first picture", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms", f"{d:+.0f} ms",
-        "<= floor + 30 ms", d <= 30)
+        "<= floor + 15 ms", d <= 15)
     g, f = med(su["game_gl"]), med(su["floor_gl"])
     d = med([a - b for a, b in zip(su["game_gl"], su["floor_gl"])])
     row("  the same, SDL_FRAMEBUFFER_ACCELERATION=1", f"{g:.0f} ms", "bare SDL2 window", f"{f:.0f} ms",
