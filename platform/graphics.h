@@ -115,8 +115,9 @@ struct TPen {
 
 // Drawing on a framebuffer. Everything is clipped to the framebuffer and to the
 // clip rectangle (set while a repaint is limited to the part that needs it).
-// Every change is reported through OnDraw with the rectangle touched, so the
-// window shows it and a trace can follow it.
+// Every drawing call compares as it writes and reports through OnDraw the box
+// round the pixels it changed, so the window shows just that; a call that
+// writes the pixels already there reports nothing.
 class TCanvas {
  public:
   TCanvas(std::uint32_t* px, int width, int height) : px_(px), width_(width), height_(height) {}
@@ -151,6 +152,22 @@ class TCanvas {
  private:
   TRect Bounds() const;
   void Touched(const TRect& r) { if (OnDraw && !r.Empty()) OnDraw(r); }
+  // Writes pixels and keeps the box round those whose value changed.
+  struct Changes {
+    int left = 2147483647, top = 0, right = 0, bottom = 0;  // empty while left > right
+    void Write(std::uint32_t& px, std::uint32_t v, int x, int y) {
+      if (px == v) return;
+      px = v;
+      if (left > right) {
+        left = x, top = y, right = x + 1, bottom = y + 1;
+        return;
+      }
+      if (x < left) left = x;
+      if (x >= right) right = x + 1;
+      bottom = y + 1;  // rows are written top to bottom
+    }
+    TRect Box() const { return left > right ? TRect{} : TRect{left, top, right, bottom}; }
+  };
   // Copies the w x h area at (sx, sy) of src to (dx, dy), clipped to the canvas
   // and to the bitmap; 64-bit arithmetic, so no place or size can overflow.
   template <class Op>
