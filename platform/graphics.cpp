@@ -118,10 +118,8 @@ void TCanvas::FillRect(const TRect& r) {
   if (d.Empty()) return;
   const std::uint32_t p = ToPixel(Brush.Color);
   Changes changes;
-  for (int y = d.Top; y < d.Bottom; ++y) {
-    std::uint32_t* line = px_ + std::size_t(y) * width_;
-    for (int x = d.Left; x < d.Right; ++x) changes.Write(line[x], p, x, y);
-  }
+  for (int y = d.Top; y < d.Bottom; ++y)
+    WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes, [p](int, std::uint32_t) { return p; });
   Touched(changes.Box());
 }
 
@@ -199,9 +197,9 @@ void TCanvas::Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::in
   const TRect d{int(left), int(top), int(right), int(bottom)};
   Changes changes;
   for (int y = d.Top; y < d.Bottom; ++y) {
-    std::uint32_t* out = px_ + std::size_t(y) * width_;
     const std::uint32_t* in = src.Pixels() + std::size_t(y + oy) * src.Width() + ox;
-    for (int x = d.Left; x < d.Right; ++x) changes.Write(out[x], op(out[x], in[x]), x, y);
+    WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes,
+             [in, &op](int x, std::uint32_t old) { return op(old, in[x]); });
   }
   Touched(changes.Box());
 }

@@ -166,8 +166,32 @@ class TCanvas {
       if (x >= right) right = x + 1;
       bottom = y + 1;  // rows are written top to bottom
     }
+    // Row y changed from column a to column z - 1.
+    void Span(int a, int z, int y) {
+      if (left > right) {
+        left = a, top = y, right = z, bottom = y + 1;
+        return;
+      }
+      if (a < left) left = a;
+      if (z > right) right = z;
+      bottom = y + 1;
+    }
     TRect Box() const { return left > right ? TRect{} : TRect{left, top, right, bottom}; }
   };
+  // Row y from column `from` to `to` - 1: pixel x becomes next(x, old value).
+  // Only the columns from the first to the last pixel that changes are
+  // written, after two scans that compare only; a row that does not change
+  // is only read.
+  template <class Next>
+  static void WriteRow(std::uint32_t* line, int from, int to, int y, Changes& changes, Next next) {
+    int a = from;
+    while (a < to && next(a, line[a]) == line[a]) ++a;
+    if (a == to) return;
+    int z = to - 1;
+    while (z > a && next(z, line[z]) == line[z]) --z;
+    for (int x = a; x <= z; ++x) line[x] = next(x, line[x]);
+    changes.Span(a, z + 1, y);
+  }
   // Copies the w x h area at (sx, sy) of src to (dx, dy), clipped to the canvas
   // and to the bitmap; 64-bit arithmetic, so no place or size can overflow.
   template <class Op>
