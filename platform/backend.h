@@ -69,8 +69,11 @@ class Backend {
   // event can ever arrive (a finished script), so the caller may stop.
   virtual bool WaitEvent(std::optional<std::uint32_t> timeout_ms) = 0;
 
-  // The framebuffer (0x00RRGGBB, width x height) changed inside `dirty`; show it.
-  virtual void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) = 0;
+  // Shows the framebuffer (0x00RRGGBB, width x height) inside `rects`: the
+  // parts that changed or that the system asked for, at most
+  // DamageList::kMaxRects of them, none overlapping another, all inside the
+  // picture, never empty. Outside them the screen already shows the picture.
+  virtual void Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) = 0;
 
   // Starts a complete in-memory WAV file image at once, cutting off the clip that
   // sounds; null or empty stops what sounds. Never blocks; failures are silent.

@@ -145,8 +145,10 @@ void TCanvas::FillRect(const TRect& r) {
   TRect d = Intersect(r, Bounds());
   if (d.Empty()) return;
   const std::uint32_t p = ToPixel(Brush.Color);
-  for (int y = d.Top; y < d.Bottom; ++y) std::fill_n(px_ + std::size_t(y) * width_ + d.Left, d.Width(), p);
-  Touched(d);
+  Changes changes;
+  for (int y = d.Top; y < d.Bottom; ++y)
+    WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes, [p](int, std::uint32_t) { return p; });
+  Touched(changes.Box());
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
@@ -192,6 +194,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
   }
   auto in_row = [&](std::int64_t x, std::size_t row) { return x >= left[row] && x <= right[row]; };
   const std::uint32_t pen = ToPixel(Pen.Color), brush = ToPixel(Brush.Color);
+  Changes changes;
   for (int y = top; y < bottom; ++y) {
     const std::size_t row = std::size_t(y - first);
     const std::int64_t from = std::max<std::int64_t>(left[row], b.Left);
@@ -199,11 +202,11 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
     std::uint32_t* line = px_ + std::size_t(y) * width_;
     for (std::int64_t x = from; x <= to; ++x) {
       const bool edge = x == left[row] || x == right[row] || !in_row(x, row - 1) || !in_row(x, row + 1);
-      if (edge) line[x] = pen;
-      else if (Brush.Style == TBrushStyle::bsSolid) line[x] = brush;
+      if (edge) changes.Write(line[x], pen, int(x), y);
+      else if (Brush.Style == TBrushStyle::bsSolid) changes.Write(line[x], brush, int(x), y);
     }
   }
-  Touched(Intersect({x1, y1, x2, y2}, b));
+  Touched(changes.Box());
 }
 
 template <class Op>
@@ -220,12 +223,13 @@ void TCanvas::Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::in
   if (left >= right || top >= bottom) return;
   // Inside the canvas now: every value below fits an int.
   const TRect d{int(left), int(top), int(right), int(bottom)};
+  Changes changes;
   for (int y = d.Top; y < d.Bottom; ++y) {
-    std::uint32_t* out = px_ + std::size_t(y) * width_;
     const std::uint32_t* in = src.Pixels() + std::size_t(y + oy) * src.Width() + ox;
-    for (int x = d.Left; x < d.Right; ++x) out[x] = op(out[x], in[x]);
+    WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes,
+             [in, &op](int x, std::uint32_t old) { return op(old, in[x]); });
   }
-  Touched(d);
+  Touched(changes.Box());
 }
 
 template <class Op>

@@ -139,8 +139,9 @@ struct TPen {
 
 // Drawing on a framebuffer. Everything is clipped to the framebuffer and to the
 // clip rectangle (set while a repaint is limited to the part that needs it).
-// Every change is reported through OnDraw with the rectangle touched, so the
-// window shows it and a trace can follow it.
+// Every drawing call compares as it writes and reports through OnDraw the box
+// round the pixels it changed, so the window shows just that; a call that
+// writes the pixels already there reports nothing.
 class TCanvas {
  public:
   TCanvas(std::uint32_t* px, int width, int height) : px_(px), width_(width), height_(height) {}
@@ -175,6 +176,46 @@ class TCanvas {
  private:
   TRect Bounds() const;
   void Touched(const TRect& r) { if (OnDraw && !r.Empty()) OnDraw(r); }
+  // Writes pixels and keeps the box round those whose value changed.
+  struct Changes {
+    int left = 2147483647, top = 0, right = 0, bottom = 0;  // empty while left > right
+    void Write(std::uint32_t& px, std::uint32_t v, int x, int y) {
+      if (px == v) return;
+      px = v;
+      if (left > right) {
+        left = x, top = y, right = x + 1, bottom = y + 1;
+        return;
+      }
+      if (x < left) left = x;
+      if (x >= right) right = x + 1;
+      bottom = y + 1;  // rows are written top to bottom
+    }
+    // Row y changed from column a to column z - 1.
+    void Span(int a, int z, int y) {
+      if (left > right) {
+        left = a, top = y, right = z, bottom = y + 1;
+        return;
+      }
+      if (a < left) left = a;
+      if (z > right) right = z;
+      bottom = y + 1;
+    }
+    TRect Box() const { return left > right ? TRect{} : TRect{left, top, right, bottom}; }
+  };
+  // Row y from column `from` to `to` - 1: pixel x becomes next(x, old value).
+  // Only the columns from the first to the last pixel that changes are
+  // written, after two scans that compare only; a row that does not change
+  // is only read.
+  template <class Next>
+  static void WriteRow(std::uint32_t* line, int from, int to, int y, Changes& changes, Next next) {
+    int a = from;
+    while (a < to && next(a, line[a]) == line[a]) ++a;
+    if (a == to) return;
+    int z = to - 1;
+    while (z > a && next(z, line[z]) == line[z]) --z;
+    for (int x = a; x <= z; ++x) line[x] = next(x, line[x]);
+    changes.Span(a, z + 1, y);
+  }
   // Copies the w x h area at (sx, sy) of src to (dx, dy), clipped to the canvas
   // and to the bitmap; 64-bit arithmetic, so no place or size can overflow.
   template <class Op>

@@ -214,7 +214,12 @@ void TApplication::Dispatch(const InputEvent& e) {
     case InputEvent::Kind::PointerMoved:
       break;
     case InputEvent::Kind::Expose:
-      if (form_) form_->Invalidate(e.area);
+      // The system shows that part again from what it is given, so it is
+      // presented whole even where the repaint changes no pixel.
+      if (form_) {
+        form_->Invalidate(e.area);
+        NoteDrawn(Intersect(e.area, {0, 0, form_->ClientWidth(), form_->ClientHeight()}));
+      }
       break;
     case InputEvent::Kind::Close:
       terminated_ = true;
@@ -231,9 +236,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Flush() {
-  if (dirty_.Empty() || !form_) return;
-  backend_.Present(form_->Framebuffer().data(), form_->ClientWidth(), form_->ClientHeight(), dirty_);
-  dirty_ = {};
+  if (damage_.Empty() || !form_) return;
+  backend_.Present(form_->Framebuffer().data(), form_->ClientWidth(), form_->ClientHeight(), damage_.Rects());
+  damage_.Clear();
 }
 
 bool TApplication::Show() {
@@ -244,7 +249,9 @@ bool TApplication::Show() {
   backend_.SetTitle(Title);
   if (!backend_.OpenWindow(spec)) return false;
   shown_ = true;
+  // A new window shows nothing yet: all of it is presented, painted or not.
   form_->Invalidate();
+  NoteDrawn({0, 0, form_->ClientWidth(), form_->ClientHeight()});
   return true;
 }
 

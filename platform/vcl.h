@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/damage.h"
 #include "platform/graphics.h"
 
 namespace plat {
@@ -262,7 +263,7 @@ class TApplication {
   std::uint32_t GetTickCount() { return backend_.GetTickCount(); }
   // Blocks until an event arrives or ms pass (the waits use it between dispatches).
   void WaitForEvent(std::uint32_t ms) { Flush(); backend_.WaitEvent(ms); }
-  // Shows what was drawn since the last call.
+  // Shows what changed since the last call: the damage list, if any.
   void Flush();
 
   // Idle handlers (TApplicationEvents register themselves).
@@ -290,7 +291,9 @@ class TApplication {
   std::function<void()> OnPainted;
   std::function<void(const TImage&)> OnPictureShown;
 
-  void NoteDrawn(const TRect& r) { dirty_ = Union(dirty_, r); }
+  // A part of the window the next present must show: pixels the canvas
+  // changed, or a part the system asks for again (shown, uncovered, resized).
+  void NoteDrawn(const TRect& r) { damage_.Add(r); }
 
   // The sound layer, for the sound players: starts a clip (its name is for
   // observers), and stops using bytes that are about to change or go.
@@ -315,7 +318,7 @@ class TApplication {
   bool shown_ = false;
   bool muted_ = false;
   unsigned idle_calls_ = 0;
-  TRect dirty_;
+  DamageList damage_;
 };
 
 // The form reader: applies a stored description to a new form. Throws

@@ -110,7 +110,7 @@ TEST(SdlInput, TheRingShowsOverThePictureAndGoesWithoutATrace) {
   Window w;
   ASSERT_TRUE(w.ok);
   std::vector<std::uint32_t> fb(std::size_t(kWidth) * kHeight, kWindowPixel);
-  w.backend.Present(fb.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  w.backend.Present(fb.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   const plat::TRect box{412, 384, 472, 444};
   // Without a ring the mouse's moves are none of the game's business.
   SDL_WarpMouseInWindow(w.window, 10, 10);
@@ -128,7 +128,7 @@ TEST(SdlInput, TheRingShowsOverThePictureAndGoesWithoutATrace) {
   EXPECT_EQ(fb[std::size_t(box.Top + 20) * kWidth + box.Left - 2], kWindowPixel);  // not in the game's picture
   // The game draws over the ring's rows: the ring stays over the picture.
   for (int x = 0; x < kWidth; ++x) fb[std::size_t(box.Top + 20) * kWidth + x] = 0xFFFFFF;
-  w.backend.Present(fb.data(), kWidth, kHeight, {0, box.Top + 20, kWidth, box.Top + 21});
+  w.backend.Present(fb.data(), kWidth, kHeight, {{0, box.Top + 20, kWidth, box.Top + 21}});
   EXPECT_EQ(w.ScreenPixel(box.Left - 2, box.Top + 20), 0xFFE600u);
   EXPECT_EQ(w.ScreenPixel(box.Left + 20, box.Top + 20), 0xFFFFFFu);
   // While it shows, a mouse move is reported (it hides the ring).

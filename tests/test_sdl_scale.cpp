@@ -138,7 +138,7 @@ TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
   ScaledWindow w(n);
   ASSERT_TRUE(w.ok);
   const std::vector<std::uint32_t> first = Picture(0), second = Picture(0x5A5A5A);
-  w.backend.Present(first.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  w.backend.Present(first.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   SDL_Surface* surf = SDL_GetWindowSurface(w.window);
   ASSERT_EQ(surf->format->BytesPerPixel, 4);
   ASSERT_EQ(surf->w, kWidth * n);
@@ -147,7 +147,7 @@ TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
   // Only the changed part is copied, clipped to the picture: the rest of the
   // window keeps the first picture.
   const plat::TRect changes[] = {{100, 50, 140, 90}, {600, 440, kWidth, kHeight}, {620, -5, 700, 10}};
-  for (const plat::TRect& r : changes) w.backend.Present(second.data(), kWidth, kHeight, r);
+  for (const plat::TRect& r : changes) w.backend.Present(second.data(), kWidth, kHeight, {r});
   auto changed = [&](int x, int y) {
     for (const plat::TRect& r : changes)
       if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
@@ -178,7 +178,7 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
   ScaledWindow w(n);
   ASSERT_TRUE(w.ok);
   const std::vector<std::uint32_t> picture = Picture(0);
-  w.backend.Present(picture.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+  w.backend.Present(picture.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   struct Case {
     int width, height;  // window size in screen pixels
     int x, y;           // where the picture's top-left corner should be
@@ -200,7 +200,7 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
     EXPECT_TRUE(exposed);
     // ... and the next present draws all of it in its new place, however
     // little of it changed.
-    w.backend.Present(picture.data(), kWidth, kHeight, {3, 3, 4, 4});
+    w.backend.Present(picture.data(), kWidth, kHeight, {{3, 3, 4, 4}});
     SDL_Surface* surf = SDL_GetWindowSurface(w.window);
     ASSERT_EQ(surf->w, c.width);
     ASSERT_EQ(surf->h, c.height);
@@ -234,11 +234,11 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
 
     // Later presents of a part land in the same place, cut to the window.
     const std::vector<std::uint32_t> second = Picture(0x5A5A5A);
-    w.backend.Present(second.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+    w.backend.Present(second.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
     EXPECT_EQ(w.ScreenPixel(c.x, c.y), Pattern(0, 0, 0x5A5A5A));
     for (const auto& [sx, sy] : {std::pair{c.x, c.y}, std::pair{c.width - 1, c.height - 1}, std::pair{0, c.height - 1}})
       EXPECT_EQ(w.ScreenPixel(sx, sy), want(sx, sy, 0x5A5A5A)) << "at " << sx << ", " << sy;
-    w.backend.Present(picture.data(), kWidth, kHeight, {0, 0, kWidth, kHeight});
+    w.backend.Present(picture.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   }
 }
 
@@ -280,32 +280,32 @@ class ScreenUpdates {
   int counted_ = 0;
 };
 
-// The surface keeps what the screen shows, so presents that change nothing
-// stay off the screen, and a change shows; after the system asks for the
-// window again (it was covered, say), the next present shows it all even
-// though the surface already holds every pixel.
-TEST_P(SdlScale, OnlyChangesReachTheScreenUntilItAsksForTheWholeWindow) {
+// The backend shows exactly the rectangles it is given, in one update, and
+// nothing when it is given none: the framework has already left out what did
+// not change. After the system asks for the window again (it was covered,
+// say), the next present shows it all, whatever it names.
+TEST_P(SdlScale, APresentShowsTheNamedPartsUntilTheSystemAsksForTheWholeWindow) {
   const int n = GetParam();
   ScaledWindow w(n);
   ASSERT_TRUE(w.ok);
   ScreenUpdates updates;
   const std::vector<std::uint32_t> first = Picture(0), second = Picture(0x5A5A5A);
-  const plat::TRect whole{0, 0, kWidth, kHeight}, part{100, 50, 140, 90};
-  std::vector<std::uint32_t> mixed = first;
-  for (int y = part.Top; y < part.Bottom; ++y)
-    for (int x = part.Left; x < part.Right; ++x) mixed[std::size_t(y) * kWidth + x] = Pattern(x, y, 0x5A5A5A);
+  const plat::TRect whole{0, 0, kWidth, kHeight}, part{100, 50, 140, 90}, far{500, 400, 530, 420};
 
-  w.backend.Present(first.data(), kWidth, kHeight, whole);
+  w.backend.Present(first.data(), kWidth, kHeight, {whole});
   EXPECT_EQ(updates.Count(), 1) << "the first picture";
-  w.backend.Present(first.data(), kWidth, kHeight, whole);
-  w.backend.Present(first.data(), kWidth, kHeight, part);
-  EXPECT_EQ(updates.Count(), 0) << "the same picture again";
-  w.backend.Present(second.data(), kWidth, kHeight, part);
-  EXPECT_EQ(updates.Count(), 1) << "a changed part";
-  EXPECT_EQ(w.ScreenPixel(part.Left * n, part.Top * n), Pattern(part.Left, part.Top, 0x5A5A5A));
-  EXPECT_EQ(w.ScreenPixel(part.Left * n - 1, part.Top * n), Pattern(part.Left - 1, part.Top, 0));
-  w.backend.Present(mixed.data(), kWidth, kHeight, whole);
-  EXPECT_EQ(updates.Count(), 0) << "the whole picture marked, none of it changed";
+  w.backend.Present(second.data(), kWidth, kHeight, {});
+  EXPECT_EQ(updates.Count(), 0) << "nothing named";
+  EXPECT_EQ(w.ScreenPixel(part.Left * n, part.Top * n), Pattern(part.Left, part.Top, 0)) << "nothing copied";
+  w.backend.Present(second.data(), kWidth, kHeight, {part, far});
+  EXPECT_EQ(updates.Count(), 1) << "two parts, one update";
+  for (const plat::TRect& r : {part, far}) {
+    EXPECT_EQ(w.ScreenPixel(r.Left * n, r.Top * n), Pattern(r.Left, r.Top, 0x5A5A5A));
+    EXPECT_EQ(w.ScreenPixel(r.Right * n - 1, r.Bottom * n - 1), Pattern(r.Right - 1, r.Bottom - 1, 0x5A5A5A));
+    EXPECT_EQ(w.ScreenPixel(r.Left * n - 1, r.Top * n), Pattern(r.Left - 1, r.Top, 0)) << "left of the part";
+    EXPECT_EQ(w.ScreenPixel(r.Right * n, r.Top * n), Pattern(r.Right, r.Top, 0)) << "right of the part";
+  }
+  EXPECT_EQ(w.ScreenPixel(300 * n, 300 * n), Pattern(300, 300, 0)) << "between the parts";
 
   for (const Uint8 asked : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED}) {
     SCOPED_TRACE(testing::Message() << "scale " << n << ", window event " << int(asked));
@@ -318,9 +318,10 @@ TEST_P(SdlScale, OnlyChangesReachTheScreenUntilItAsksForTheWholeWindow) {
     bool exposed = false;
     while (w.backend.PollEvent(e)) exposed = exposed || e.kind == plat::InputEvent::Kind::Expose;
     EXPECT_TRUE(exposed);
-    w.backend.Present(mixed.data(), kWidth, kHeight, whole);
+    w.backend.Present(second.data(), kWidth, kHeight, {});
     EXPECT_EQ(updates.Count(), 1) << "the window the system asked for";
-    w.backend.Present(mixed.data(), kWidth, kHeight, whole);
+    EXPECT_EQ(w.ScreenPixel(300 * n, 300 * n), Pattern(300, 300, 0x5A5A5A));
+    w.backend.Present(second.data(), kWidth, kHeight, {});
     EXPECT_EQ(updates.Count(), 0) << "and then nothing new";
   }
 }

@@ -1,6 +1,9 @@
 // Soak: the real window (embedded store) on the headless backend plays game
 // after game with presses at random places and random moments, and the game
-// state keeps its invariants after every idle call.
+// state keeps its invariants after every idle call. In the short run a copy of
+// the screen, changed only where each present says, must equal the
+// framebuffer at every present: a change the damage list left out shows as a
+// difference.
 //
 // A short run by default. A long run: TAMORIL_SOAK_GAMES=10000 (any count),
 // optionally TAMORIL_SOAK_SEED=n; it prints its figures.
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -70,7 +74,7 @@ std::string BrokenInvariant(const GameState& s, bool game_started) {
 }
 
 struct Figures {
-  long games = 0, rounds = 0, wins = 0, losses = 0, presses = 0, idle_calls = 0;
+  long games = 0, rounds = 0, wins = 0, losses = 0, presses = 0, idle_calls = 0, presents = 0, rects = 0;
   std::uint64_t virtual_ms = 0;
 };
 
@@ -80,6 +84,37 @@ class Soak {
     form_ = app_.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
     app_.SetMuted(true);
   }
+
+  // Keeps a screen that each present changes only inside its rectangles, and
+  // compares it with the framebuffer after every present.
+  void WatchScreen() {
+    // No framebuffer pixel (0x00RRGGBB) is ever this: what was never shown.
+    screen_.assign(std::size_t(layout::kClientWidth) * layout::kClientHeight, 0xFFFFFFFFu);
+    backend_.OnPresent = [this](const std::uint32_t* fb, int w, int h, const std::vector<plat::TRect>& rects) {
+      ++figures_.presents;
+      figures_.rects += long(rects.size());
+      if (!screen_fault_.empty()) return;
+      std::ostringstream why;
+      if (rects.empty() || rects.size() > plat::DamageList::kMaxRects) why << rects.size() << " rectangles; ";
+      for (std::size_t a = 0; a < rects.size(); ++a) {
+        const plat::TRect& r = rects[a];
+        if (r.Empty() || plat::Intersect(r, {0, 0, w, h}) != r) why << "a rectangle empty or outside; ";
+        for (std::size_t b = a + 1; b < rects.size(); ++b)
+          if (!plat::Intersect(r, rects[b]).Empty()) why << "two rectangles overlap; ";
+        for (int y = r.Top; y < r.Bottom; ++y)
+          std::memcpy(&screen_[std::size_t(y) * w + r.Left], fb + std::size_t(y) * w + r.Left, std::size_t(r.Width()) * 4);
+      }
+      if (std::memcmp(screen_.data(), fb, screen_.size() * 4) != 0) {
+        for (std::size_t i = 0; i < screen_.size(); ++i)
+          if (screen_[i] != fb[i]) {
+            why << "pixel (" << i % std::size_t(w) << ", " << i / std::size_t(w) << ") changed and was not presented; ";
+            break;
+          }
+      }
+      if (!why.str().empty()) screen_fault_ = "present " + std::to_string(figures_.presents) + ", " + Where() + ": " + why.str();
+    };
+  }
+  const std::string& ScreenFault() const { return screen_fault_; }
 
   // Plays until `games` games have ended. Fails the test (and returns) on the
   // first broken invariant, a thrown error, or a game that never ends.
@@ -174,6 +209,8 @@ class Soak {
   TForm1* form_ = nullptr;
   std::mt19937 rng_;
   Figures figures_;
+  std::vector<std::uint32_t> screen_;
+  std::string screen_fault_;
 };
 
 long EnvNumber(const char* name, long fallback) {
@@ -189,12 +226,17 @@ TEST(Soak, GamesKeepEndingAndRestartingWithTheStateIntact) {
   const bool long_run = games > 0;
   const auto seed = std::uint32_t(EnvNumber("TAMORIL_SOAK_SEED", 20261215));
   Soak soak(seed);
+  if (!long_run) soak.WatchScreen();  // a whole-window compare per present: the short run only
   const auto t0 = std::chrono::steady_clock::now();
   soak.Play(long_run ? games : 5);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const Figures& f = soak.figures();
   EXPECT_EQ(f.wins + f.losses, f.games);
   EXPECT_GE(f.rounds, f.games) << "every game has at least one round";
+  EXPECT_EQ(soak.ScreenFault(), "");
+  if (!long_run) {
+    EXPECT_GT(f.presents, 1000) << "the screen was watched";
+  }
   if (long_run) {
     std::printf(
         "soak (seed %u): %ld games in %.1f s (%.1f games/s), %ld rounds (%.2f a game), %ld won, %ld lost, "

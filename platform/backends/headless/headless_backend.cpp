@@ -89,4 +89,11 @@ bool HeadlessBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   return !by_idle_.empty() && !closed_by_limit_;
 }
 
+void HeadlessBackend::Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) {
+  ++presents_;
+  presented_rects_ += long(rects.size());
+  last_presented_ = rects;
+  if (OnPresent) OnPresent(fb, width, height, rects);
+}
+
 }  // namespace plat

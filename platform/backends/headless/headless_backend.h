@@ -47,7 +47,13 @@ class HeadlessBackend : public Backend {
   bool Pending() const { return !timed_.empty() || !by_idle_.empty() || !ready_.empty(); }
   bool WindowOpen() const { return opened_; }
   const WindowSpec& Window() const { return spec_; }
+  // The presents so far, the rectangles they showed in all, and the last
+  // present's rectangles.
   int PresentCount() const { return presents_; }
+  long PresentedRectCount() const { return presented_rects_; }
+  const std::vector<TRect>& LastPresented() const { return last_presented_; }
+  // Sees every present (a test that keeps its own copy of the screen).
+  std::function<void(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects)> OnPresent;
   const std::uint8_t* LastSound() const { return last_sound_; }
 
   bool OpenWindow(const WindowSpec& spec) override;
@@ -55,7 +61,7 @@ class HeadlessBackend : public Backend {
   std::uint32_t TimeOfDayMs() override { return std::uint32_t((time_of_day_ + elapsed_) % 86400000u); }
   bool PollEvent(InputEvent& e) override;
   bool WaitEvent(std::optional<std::uint32_t> timeout_ms) override;
-  void Present(const std::uint32_t*, int, int, const TRect&) override { ++presents_; }
+  void Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) override;
   void PlaySound(const std::uint8_t* data, std::size_t) override { last_sound_ = data; }
   void IdleCall(unsigned n, bool begin) override;
 
@@ -80,6 +86,8 @@ class HeadlessBackend : public Backend {
   bool opened_ = false;
   WindowSpec spec_;
   int presents_ = 0;
+  long presented_rects_ = 0;
+  std::vector<TRect> last_presented_;
   const std::uint8_t* last_sound_ = nullptr;
 };
 

@@ -391,7 +391,7 @@ bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   return true;
 }
 
-void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
+void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) {
   if (!impl_->window || impl_->closed) return;
   impl_->last_fb = fb;
   // Taken again at every present: after a size change SDL hands out a new
@@ -399,17 +399,17 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const T
   SDL_Surface* surf = SDL_GetWindowSurface(impl_->window);
   if (!surf || surf->format->BytesPerPixel != 4) return;
   const int n = impl_->scale;
-  TRect r = Intersect(dirty, {0, 0, width, height});
+  const TRect picture{0, 0, width, height};
+  // A new surface holds nothing yet: all of the picture goes in.
   const bool fresh = surf != impl_->surface || surf->w != impl_->surface_w || surf->h != impl_->surface_h;
-  if (fresh) r = {0, 0, width, height};  // a new surface holds nothing yet
-  if (r.Empty()) return;
+  std::vector<TRect> parts;
+  if (fresh) parts.push_back(picture);
+  else
+    for (const TRect& r : rects)
+      if (const TRect c = Intersect(r, picture); !c.Empty()) parts.push_back(c);
+  if (parts.empty() && !impl_->force_ring) return;
   // All in 64 bits: scale times picture size never overflows here.
   const Placement at = Place(surf->w, surf->h, width * n, height * n);
-  // The part of the window the changed rectangle covers, clipped to the surface.
-  const std::int64_t left = std::int64_t(at.x) + std::int64_t(r.Left) * n;
-  const std::int64_t top = std::int64_t(at.y) + std::int64_t(r.Top) * n;
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t(at.x) + std::int64_t(r.Right) * n, surf->w);
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(at.y) + std::int64_t(r.Bottom) * n, surf->h);
   if (fresh) {
     // The window colour round the picture, where the window is larger.
     SDL_FillRect(surf, nullptr, impl_->border);
@@ -422,59 +422,50 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const T
   auto row = [surf](std::int64_t dy) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
   };
-  // The surface keeps what the screen shows, so only the rows that differ
-  // from it are copied and shown. The game marks more than it changes (it
-  // draws the coins at every tick, and they turn at every other one), and a
-  // present that changes nothing costs no trip to the window system.
-  const std::size_t span = right > left ? std::size_t(right - left) * 4 : 0;
-  std::int64_t first_changed = bottom, last_changed = top - 1;
-  for (std::int64_t dy = top; span > 0 && dy < bottom; ++dy) {
-    std::uint32_t* dst = row(dy) + left;
-    bool changed = false;
-    if (dy > top && (dy - at.y) % n != 0) {
-      // The same game row as the screen row above.
-      const std::uint32_t* above = row(dy - 1) + left;
-      changed = std::memcmp(dst, above, span) != 0;
-      if (changed) std::memcpy(dst, above, span);
-    } else {
+  // Each part is copied as it is, scaled by whole pixels: the framework says
+  // what changed, so nothing is compared here.
+  std::vector<SDL_Rect> shown;
+  shown.reserve(parts.size() + 1);
+  for (const TRect& r : parts) {
+    // The part of the window the rectangle covers, clipped to the surface.
+    const std::int64_t left = std::int64_t(at.x) + std::int64_t(r.Left) * n;
+    const std::int64_t top = std::int64_t(at.y) + std::int64_t(r.Top) * n;
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(at.x) + std::int64_t(r.Right) * n, surf->w);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(at.y) + std::int64_t(r.Bottom) * n, surf->h);
+    if (right <= left || bottom <= top) continue;
+    const std::size_t span = std::size_t(right - left) * 4;
+    for (std::int64_t dy = top; dy < bottom; ++dy) {
+      std::uint32_t* dst = row(dy) + left;
+      if (dy > top && (dy - at.y) % n != 0) {
+        std::memcpy(dst, row(dy - 1) + left, span);  // the same game row as the screen row above
+        continue;
+      }
       const std::uint32_t* src = fb + std::size_t((dy - at.y) / n) * std::size_t(width);
       if (n == 1) {
-        changed = std::memcmp(dst, src + (left - at.x), span) != 0;
-        if (changed) std::memcpy(dst, src + (left - at.x), span);
+        std::memcpy(dst, src + (left - at.x), span);
       } else {
-        for (std::int64_t dx = left; dx < right; ++dx) {
-          const std::uint32_t v = src[(dx - at.x) / n];
-          changed = changed || dst[dx - left] != v;
-          dst[dx - left] = v;
-        }
+        for (std::int64_t dx = left; dx < right; ++dx) dst[dx - left] = src[(dx - at.x) / n];
       }
     }
-    if (changed) {
-      first_changed = std::min(first_changed, dy);
-      last_changed = dy;
-    }
+    shown.push_back({int(left), int(top), int(right - left), int(bottom - top)});
   }
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-  // The focus ring goes over the picture again where the copy covered it.
-  SDL_Rect ring{0, 0, 0, 0};
+  // The focus ring goes over the picture again where a copy covered it.
   if (impl_->ring) {
     const TRect g = RingArea(*impl_->ring, width, height);
-    ring = {at.x + g.Left * n, at.y + g.Top * n, g.Width() * n, g.Height() * n};
-    const bool covered = fresh || (last_changed >= first_changed && first_changed < ring.y + ring.h &&
-                                   last_changed >= ring.y && left < ring.x + ring.w && right > ring.x);
-    if (covered || impl_->force_ring) DrawRing(surf, ring, n);
-    else ring = {0, 0, 0, 0};
+    bool covered = impl_->force_ring;
+    for (const TRect& r : parts) covered = covered || !Intersect(r, g).Empty();
+    if (covered && !g.Empty()) {
+      const SDL_Rect ring{at.x + g.Left * n, at.y + g.Top * n, g.Width() * n, g.Height() * n};
+      DrawRing(surf, ring, n);
+      shown.push_back(ring);
+    }
   }
   if (fresh) {
     SDL_UpdateWindowSurface(impl_->window);
     return;
   }
-  SDL_Rect rects[2];
-  int count = 0;
-  if (last_changed >= first_changed)
-    rects[count++] = {int(left), int(first_changed), int(right - left), int(last_changed + 1 - first_changed)};
-  if (ring.w > 0) rects[count++] = ring;
-  if (count > 0) SDL_UpdateWindowSurfaceRects(impl_->window, rects, count);
+  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), int(shown.size()));
 }
 
 void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
@@ -482,12 +473,12 @@ void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
   const std::optional<TRect> old = impl_->ring;
   impl_->ring = box;
   if (!impl_->last_fb || !impl_->window || impl_->closed) return;
-  // The picture again where the old ring stood (its pixels differ from the
-  // framebuffer there, so they are copied), then the new ring.
-  TRect area = box ? RingArea(*box, impl_->width, impl_->height) : TRect{};
-  if (old) area = Union(area, RingArea(*old, impl_->width, impl_->height));
+  // The picture again where the old ring stood, then the new ring.
+  std::vector<TRect> areas;
+  if (old) areas.push_back(RingArea(*old, impl_->width, impl_->height));
+  if (box) areas.push_back(RingArea(*box, impl_->width, impl_->height));
   impl_->force_ring = true;
-  Present(impl_->last_fb, impl_->width, impl_->height, area);
+  Present(impl_->last_fb, impl_->width, impl_->height, areas);
   impl_->force_ring = false;
 }
 

@@ -39,7 +39,7 @@ class SdlBackend : public Backend {
   std::uint32_t TimeOfDayMs() override;
   bool PollEvent(InputEvent& e) override;
   bool WaitEvent(std::optional<std::uint32_t> timeout_ms) override;
-  void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) override;
+  void Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) override;
   void PlaySound(const std::uint8_t* data, std::size_t size) override;
   void ForgetSound(const std::uint8_t* data) override;
   void ShowFocus(const std::optional<TRect>& box) override;

@@ -84,8 +84,8 @@ bool WebBackend::PollEvent(InputEvent& e) {
     return true;
   }
   if (raw[0] == 1) {
-    // The canvas lost its pixels: the next present copies everything.
-    shown_.clear();
+    // The canvas lost its pixels: an exposure of all of it, which the
+    // framework presents whole.
     e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, width_, height_}};
     return true;
   }
@@ -130,76 +130,36 @@ TRect RingArea(const TRect& box, int width, int height) {
 
 void WebBackend::ShowFocus(const std::optional<TRect>& box) {
   if (box == ring_) return;
-  // Where the old ring stood the canvas no longer shows the picture: copied again.
-  if (ring_ && shown_width_ > 0) {
-    const TRect old = RingArea(*ring_, width_, height_);
-    for (int y = old.Top; y < old.Bottom; ++y)
-      std::fill_n(shown_.begin() + std::ptrdiff_t(y) * shown_width_ + old.Left, old.Width(), kNeverShown);
-  }
   const std::optional<TRect> old = ring_;
   ring_ = box;
   if (!box) tamoril_web_ring(0, 0, 0, 0);  // the page: no ring, pointer moves no longer matter
   if (!last_fb_) return;
-  TRect area = box ? RingArea(*box, width_, height_) : TRect{};
-  if (old) area = Union(area, RingArea(*old, width_, height_));
+  // The picture again where the old ring stood, then the new ring over it.
+  std::vector<TRect> areas;
+  if (old) areas.push_back(RingArea(*old, width_, height_));
+  if (box) areas.push_back(RingArea(*box, width_, height_));
   ring_covered_ = true;
-  Present(last_fb_, width_, height_, area);
+  Present(last_fb_, width_, height_, areas);
 }
 
 void WebBackend::Narrate(const std::string& line) { tamoril_web_narrate(line.c_str()); }
 
-void WebBackend::Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) {
+void WebBackend::Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) {
   last_fb_ = fb;
-  const TRect r = Intersect(dirty, {0, 0, width, height});
-  DrawPicture(fb, width, height, r);
+  // Each rectangle the framework names is copied into the canvas as it is:
+  // the framework already left out what did not change.
+  for (const TRect& dirty : rects) {
+    const TRect r = Intersect(dirty, {0, 0, width, height});
+    if (r.Empty()) continue;
+    tamoril_web_present(fb, width, r.Left, r.Top, r.Right, r.Bottom);
+    if (ring_ && !Intersect(RingArea(*ring_, width, height), r).Empty()) ring_covered_ = true;
+  }
   // The ring goes over the picture again where a copy covered it.
   if (ring_ && ring_covered_) {
     const TRect a = RingArea(*ring_, width, height);
     tamoril_web_ring(a.Left, a.Top, a.Right, a.Bottom);
   }
   ring_covered_ = false;
-}
-
-void WebBackend::DrawPicture(const std::uint32_t* fb, int width, int height, const TRect& r) {
-  if (r.Empty()) return;
-  // The browser pays for every pixel handed to the canvas, twice (the copy in,
-  // then the page's compositing), and the game marks more than it changes: the
-  // coin piles are redrawn every tick and change every other one, and the
-  // rectangle round all four piles is mostly table. So the picture is compared,
-  // in bands of kTile rows and columns of kTile pixels, with what the canvas
-  // already shows, and only the runs of tiles that changed are copied.
-  constexpr int kTile = 16;
-  if (shown_.size() != std::size_t(width) * std::size_t(height) || shown_width_ != width) {
-    shown_.assign(std::size_t(width) * std::size_t(height), kNeverShown);
-    shown_width_ = width;
-  }
-  for (int band = r.Top; band < r.Bottom; band = (band / kTile + 1) * kTile) {
-    const int band_end = std::min(r.Bottom, (band / kTile + 1) * kTile);
-    int run_left = -1;
-    for (int x = r.Left; x <= r.Right;) {
-      const int tile_end = std::min(r.Right, (x / kTile + 1) * kTile);
-      bool changed = false;
-      if (x < r.Right) {
-        for (int y = band; y < band_end && !changed; ++y) {
-          const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
-          changed = std::memcmp(fb + at, shown_.data() + at, std::size_t(tile_end - x) * 4) != 0;
-        }
-      }
-      if (changed && run_left < 0) run_left = x;
-      if (!changed && run_left >= 0) {
-        for (int y = band; y < band_end; ++y) {
-          const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(run_left);
-          std::memcpy(shown_.data() + at, fb + at, std::size_t(x - run_left) * 4);
-        }
-        tamoril_web_present(fb, width, run_left, band, x, band_end);
-        if (ring_ && !Intersect(RingArea(*ring_, width, height), {run_left, band, x, band_end}).Empty())
-          ring_covered_ = true;
-        run_left = -1;
-      }
-      if (x == r.Right) break;
-      x = tile_end;
-    }
-  }
 }
 
 bool WebBackend::AudioReady() {

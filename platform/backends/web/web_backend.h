@@ -2,7 +2,7 @@
 //
 // The page's canvas holds the game's picture, one pixel a game pixel; the page scales it.
 // Presses on the canvas arrive already in game pixels; a present copies only
-// the changed rectangle into the canvas. The blocking wait yields to the
+// the changed rectangles into the canvas. The blocking wait yields to the
 // browser through emscripten's ASYNCIFY and wakes at its time or at the next
 // press, whichever comes first, so a waiting game costs the browser nothing.
 // Sound goes through SDL2's audio, opened at the first press on the page
@@ -37,7 +37,7 @@ class WebBackend : public Backend {
   std::uint32_t TimeOfDayMs() override;
   bool PollEvent(InputEvent& e) override;
   bool WaitEvent(std::optional<std::uint32_t> timeout_ms) override;
-  void Present(const std::uint32_t* fb, int width, int height, const TRect& dirty) override;
+  void Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) override;
   void PlaySound(const std::uint8_t* data, std::size_t size) override;
   void ForgetSound(const std::uint8_t* data) override;
   // The ring is drawn on the canvas over the picture (web_backend.js).
@@ -59,7 +59,6 @@ class WebBackend : public Backend {
 
  private:
   bool AudioReady();
-  void DrawPicture(const std::uint32_t* fb, int width, int height, const TRect& r);
 
   std::unique_ptr<SdlAudio> audio_;
   bool audio_failed_ = false;
@@ -69,11 +68,6 @@ class WebBackend : public Backend {
   bool audio_running_ = false;
   std::optional<std::uint32_t> silent_since_;
   int width_ = 0, height_ = 0;
-  // What the canvas shows, to copy only what changed. A word that no
-  // framebuffer pixel (0x00RRGGBB) can equal marks what was never shown.
-  static constexpr std::uint32_t kNeverShown = 0xFFFFFFFFu;
-  std::vector<std::uint32_t> shown_;
-  int shown_width_ = 0;
   // The focus ring, the framebuffer last shown, and whether a copy covered the ring.
   std::optional<TRect> ring_;
   const std::uint32_t* last_fb_ = nullptr;
