@@ -12,29 +12,14 @@
 
 #include "game/TableLayout.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "tests/support/dummy_sdl_window.h"
 
 namespace {
 
 constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
-constexpr plat::TColor kWindowColour = layout::kWindowColour;
 constexpr std::uint32_t kWindowPixel = 0xFF0080;  // the same as a framebuffer word
 
-struct Window {
-  Window() : backend(plat::SdlBackend::Options{1, /*mute=*/true, /*fit_screen=*/false}) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ok = backend.Init();
-    if (!ok) return;
-    plat::WindowSpec spec;
-    spec.caption = "Tamoril";
-    spec.client_width = kWidth;
-    spec.client_height = kHeight;
-    spec.color = kWindowColour;
-    ok = backend.OpenWindow(spec);
-    for (Uint32 id = 1; ok && id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
-    ok = ok && window;
-    Drain();
-  }
-
+struct Window : tamoril_test::DummySdlWindow {
   std::vector<plat::InputEvent> Drain() {
     std::vector<plat::InputEvent> got;
     plat::InputEvent e;
@@ -54,17 +39,6 @@ struct Window {
     ev.key.keysym.mod = mod;
     ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
   }
-
-  std::uint32_t ScreenPixel(int x, int y) {
-    SDL_Surface* surf = SDL_GetWindowSurface(window);
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
-                                                             std::size_t(y) * surf->pitch);
-    return row[x] & 0xFFFFFF;
-  }
-
-  plat::SdlBackend backend;
-  SDL_Window* window = nullptr;
-  bool ok = false;
 };
 
 std::vector<std::uint32_t> KeysOf(const std::vector<plat::InputEvent>& events) {

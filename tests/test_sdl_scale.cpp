@@ -15,6 +15,7 @@
 
 #include "game/TableLayout.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "tests/support/dummy_sdl_window.h"
 
 namespace {
 
@@ -22,26 +23,8 @@ constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
 constexpr plat::TColor kWindowColour = layout::kWindowColour;
 
 // A backend with its window open on the dummy driver, and that window.
-struct ScaledWindow {
-  explicit ScaledWindow(int scale) : backend(plat::SdlBackend::Options{scale, /*mute=*/true, /*fit_screen=*/false}) {
-    // The dummy driver even when the environment names another one.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ok = backend.Init();
-    if (!ok) return;
-    plat::WindowSpec spec;
-    spec.caption = "Tamoril";
-    spec.client_width = kWidth;
-    spec.client_height = kHeight;
-    spec.color = kWindowColour;
-    ok = backend.OpenWindow(spec);
-    // The backend keeps its window to itself; find the one window SDL has.
-    for (Uint32 id = 1; ok && id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
-    ok = ok && window;
-    // Drop what opening the window queued (shown, exposed).
-    plat::InputEvent e;
-    while (ok && backend.PollEvent(e)) {
-    }
-  }
+struct ScaledWindow : tamoril_test::DummySdlWindow {
+  explicit ScaledWindow(int scale) : DummySdlWindow(scale) {}
 
   void Press(int x, int y, Uint8 button, Uint32 type = SDL_MOUSEBUTTONDOWN) {
     SDL_Event ev{};
@@ -66,17 +49,6 @@ struct ScaledWindow {
       }
     return false;
   }
-
-  std::uint32_t ScreenPixel(int x, int y) {
-    SDL_Surface* surf = SDL_GetWindowSurface(window);
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surf->pixels) +
-                                                             std::size_t(y) * surf->pitch);
-    return row[x] & 0xFFFFFF;
-  }
-
-  plat::SdlBackend backend;
-  SDL_Window* window = nullptr;
-  bool ok = false;
 };
 
 // A picture in which every game pixel has its own colour.
