@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/little_endian.h"
 
@@ -74,37 +75,54 @@ bool IsStoredLayout(const std::uint8_t* d, std::size_t size) {
   return offset + stride * std::size_t(h) <= size;
 }
 
-// Reads the rows of a BMP file image in the stored layout (IsStoredLayout)
-// straight into pixel words; the strips are 1 MB of files and 4 MB of pixels.
-std::vector<std::uint32_t> ReadStoredRows(const std::uint8_t* d) {
-  auto u32 = [d](std::size_t at) { return LoadLe32(d + at); };
-  const std::uint32_t offset = u32(10), used = u32(46);
-  const std::int32_t w = std::int32_t(u32(18)), h = std::int32_t(u32(22));
-  const unsigned bpp = LoadLe16(d + 28);
-  std::uint32_t lut[256] = {};
-  if (bpp != 24) {
-    const std::uint32_t colours = used ? used : (1u << bpp);
+// The rows of a BMP file image in the stored layout (IsStoredLayout), read
+// straight into pixel words: a whole picture, or the part of one row that a
+// drawing call needs.
+class StoredRows {
+ public:
+  explicit StoredRows(const std::uint8_t* d)
+      : d_(d),
+        offset_(LoadLe32(d + 10)),
+        width_(std::int32_t(LoadLe32(d + 18))),
+        height_(std::int32_t(LoadLe32(d + 22))),
+        bpp_(LoadLe16(d + 28)),
+        stride_((std::size_t(width_) * bpp_ + 31) / 32 * 4) {
+    if (bpp_ == 24) return;
+    const std::uint32_t used = LoadLe32(d + 46);
+    const std::uint32_t colours = used ? used : (1u << bpp_);
     for (std::uint32_t i = 0; i < colours; ++i) {
       const std::uint8_t* e = d + 54 + 4 * i;  // blue, green, red, unused
-      lut[i] = std::uint32_t(e[2]) << 16 | std::uint32_t(e[1]) << 8 | e[0];
+      lut_[i] = std::uint32_t(e[2]) << 16 | std::uint32_t(e[1]) << 8 | e[0];
     }
   }
-  const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
-  std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
-  for (std::int32_t y = 0; y < h; ++y) {
-    const std::uint8_t* row = d + offset + stride * std::size_t(h - 1 - y);
-    std::uint32_t* out = px.data() + std::size_t(y) * std::size_t(w);
-    if (bpp == 24) {
-      for (std::int32_t x = 0; x < w; ++x)
-        out[x] = std::uint32_t(row[3 * x]) | std::uint32_t(row[3 * x + 1]) << 8 | std::uint32_t(row[3 * x + 2]) << 16;
-    } else if (bpp == 8) {
-      for (std::int32_t x = 0; x < w; ++x) out[x] = lut[row[x]];
+
+  // Pixels (x0, y) to (x1 - 1, y) into out[0] to out[x1 - x0 - 1].
+  void Read(std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint32_t* out) const {
+    const std::uint8_t* row = d_ + offset_ + stride_ * std::size_t(height_ - 1 - y);
+    if (bpp_ == 24) {
+      for (std::int32_t x = x0; x < x1; ++x)
+        *out++ = std::uint32_t(row[3 * x]) | std::uint32_t(row[3 * x + 1]) << 8 | std::uint32_t(row[3 * x + 2]) << 16;
+    } else if (bpp_ == 8) {
+      for (std::int32_t x = x0; x < x1; ++x) *out++ = lut_[row[x]];
     } else {
-      for (std::int32_t x = 0; x < w; ++x) out[x] = lut[(x & 1) ? (row[x / 2] & 15) : (row[x / 2] >> 4)];
+      for (std::int32_t x = x0; x < x1; ++x) *out++ = lut_[(x & 1) ? (row[x / 2] & 15) : (row[x / 2] >> 4)];
     }
   }
-  return px;
-}
+
+  std::vector<std::uint32_t> ReadAll() const {
+    std::vector<std::uint32_t> px(std::size_t(width_) * std::size_t(height_));
+    for (std::int32_t y = 0; y < height_; ++y) Read(y, 0, width_, px.data() + std::size_t(y) * std::size_t(width_));
+    return px;
+  }
+
+ private:
+  const std::uint8_t* d_;
+  std::uint32_t offset_;
+  std::int32_t width_, height_;
+  unsigned bpp_;
+  std::size_t stride_;
+  std::uint32_t lut_[256] = {};
+};
 }  // namespace
 
 void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasting) {
@@ -115,7 +133,7 @@ void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasti
     throw std::runtime_error(
         "BMP layout not supported: the game reads uncompressed BMP files of 4, 8 or 24 bits per pixel "
         "with a 40-byte information header and rows stored bottom-up");
-  // Kept as it is; the rows are read at the first look at the pixels.
+  // Kept as it is; the rows are read when the pixels are first looked at.
   std::shared_ptr<const std::vector<std::uint8_t>> copy;
   if (!lasting) copy = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   width_ = std::int32_t(LoadLe32(data + 18));
@@ -123,18 +141,50 @@ void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasti
   std::vector<std::uint32_t>().swap(px_);
   bmp_ = copy ? copy->data() : data;
   bmp_copy_ = std::move(copy);
+  drawn_ = false;
   if (OnChange) OnChange();
 }
 
 void TBitmap::DecodeBmp() const {
-  px_ = ReadStoredRows(bmp_);
+  px_ = StoredRows(bmp_).ReadAll();
   DropBmp();
 }
 
 TColor TBitmap::TransparentColor() const {
   if (Empty()) return clWhite;
-  return FromPixel(Pixel(0, height_ - 1));
+  if (!bmp_) return FromPixel(Pixel(0, height_ - 1));
+  std::uint32_t p;
+  StoredRows(bmp_).Read(height_ - 1, 0, 1, &p);
+  return FromPixel(p);
 }
+
+// The pixels as one drawing call reads them. The first call that draws from
+// a pending file image reads only the part it draws, straight from the file,
+// so a picture drawn once (the title's background, when the window first
+// shows) is never read whole; from the second call on, the rows are read
+// whole once and kept.
+class BitmapReader {
+ public:
+  explicit BitmapReader(const TBitmap& b) : b_(b) {
+    if (b.bmp_ && !b.drawn_) {
+      rows_.emplace(b.bmp_);
+      b.drawn_ = true;
+    }
+  }
+  // Pixels (x0, y) to (x1 - 1, y): p[x - x0] is pixel (x, y). Valid until the
+  // next call.
+  const std::uint32_t* Span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    if (!rows_) return b_.Pixels() + std::size_t(y) * std::size_t(b_.Width()) + std::size_t(x0);
+    span_.resize(std::size_t(x1 - x0));
+    rows_->Read(std::int32_t(y), std::int32_t(x0), std::int32_t(x1), span_.data());
+    return span_.data();
+  }
+
+ private:
+  const TBitmap& b_;
+  std::optional<StoredRows> rows_;
+  std::vector<std::uint32_t> span_;
+};
 
 TRect TCanvas::Bounds() const {
   TRect all{0, 0, width_, height_};
@@ -223,11 +273,12 @@ void TCanvas::Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::in
   if (left >= right || top >= bottom) return;
   // Inside the canvas now: every value below fits an int.
   const TRect d{int(left), int(top), int(right), int(bottom)};
+  BitmapReader reader(src);
   Changes changes;
   for (int y = d.Top; y < d.Bottom; ++y) {
-    const std::uint32_t* in = src.Pixels() + std::size_t(y + oy) * src.Width() + ox;
+    const std::uint32_t* in = reader.Span(y + oy, d.Left + ox, d.Right + ox);
     WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes,
-             [in, &op](int x, std::uint32_t old) { return op(old, in[x]); });
+             [in, &op, from = d.Left](int x, std::uint32_t old) { return op(old, in[x - from]); });
   }
   Touched(changes.Box());
 }

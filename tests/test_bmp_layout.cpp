@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,58 @@ TEST(BmpLayout, RowsAreReadAtTheFirstLook) {
     replaced.SetSize(1, 1, 0x445566);
     EXPECT_FALSE(replaced.Pending());
     EXPECT_EQ(replaced.Pixel(0, 0), 0x445566u);
+  }
+}
+
+// A drawing call on a bitmap whose rows are still to be read reads just the
+// part it draws, straight from the file (so a picture drawn once is never read
+// whole), and draws what a bitmap already read draws: every layout, every way
+// of combining, and parts that start on any column (two pixels share a byte
+// at 4 bits). The second call reads the rows whole.
+TEST(BmpLayout, TheFirstDrawReadsStraightFromTheFile) {
+  constexpr std::uint32_t dest = 0x5A3C96;
+  struct Draw {
+    const char* what;
+    std::function<void(plat::TCanvas&, const plat::TBitmap&)> draw;
+  };
+  auto copy = [](std::uint32_t mode, int dx, int dy, plat::TRect src) {
+    return [=](plat::TCanvas& c, const plat::TBitmap& b) {
+      c.CopyMode = mode;
+      c.CopyRect({dx, dy, dx + src.Right - src.Left, dy + src.Bottom - src.Top}, b, src);
+    };
+  };
+  const Draw draws[] = {
+      {"whole", [](plat::TCanvas& c, const plat::TBitmap& b) { c.Draw(0, 0, b); }},
+      {"from column 1", copy(plat::SRCCOPY, 0, 0, {1, 0, 3, 2})},
+      {"from column 2, one row", copy(plat::SRCCOPY, 1, 1, {2, 1, 3, 2})},
+      {"cut by the canvas's left edge", copy(plat::SRCCOPY, -1, 0, {0, 0, 3, 2})},
+      {"AND", copy(plat::SRCAND, 0, 0, {0, 0, 3, 2})},
+      {"OR", copy(plat::SRCPAINT, 1, 0, {1, 0, 3, 2})},
+      {"transparent colour left out",
+       [](plat::TCanvas& c, const plat::TBitmap& b) {
+         c.Brush.Style = plat::TBrushStyle::bsClear;
+         c.BrushCopy({0, 0, 3, 2}, b, {0, 0, 3, 2}, b.TransparentColor());
+       }},
+  };
+  for (int bpp : {4, 8, 24}) {
+    const Bytes f = MakeBmp({.bpp = bpp});
+    for (const Draw& d : draws) {
+      SCOPED_TRACE(std::to_string(bpp) + " bits, " + d.what);
+      plat::TBitmap read, pending;
+      read.LoadFromBmp(f.data(), f.size());
+      (void)read.Pixels();
+      pending.LoadFromBmp(f.data(), f.size());
+      std::vector<std::uint32_t> want(12, dest), got(12, dest);
+      plat::TCanvas to_want(want.data(), 4, 3), to_get(got.data(), 4, 3);
+      d.draw(to_want, read);
+      d.draw(to_get, pending);
+      EXPECT_EQ(got, want);
+      EXPECT_TRUE(pending.Pending()) << "drawn once: not read whole";
+      got.assign(12, dest);
+      d.draw(to_get, pending);
+      EXPECT_EQ(got, want);
+      EXPECT_FALSE(pending.Pending()) << "drawn twice: read whole";
+    }
   }
 }
 

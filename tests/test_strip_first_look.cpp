@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,10 @@ TEST(StripFirstLook, DamagedStripStopsTheStartUp) {
   }
 }
 
-// Building the window reads no strip's rows, and the first picture reads the
-// title's only; each strip is read once, when first drawn, into the pixels of
-// its file (in English too, where some strips are replaced).
+// Building the window reads no strip's rows, and the first picture reads none
+// whole: the title's background is drawn straight from its file. Each strip
+// is read once, at its first look, into the pixels of its file (in English
+// too, where some strips are replaced).
 TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
   const Bytes store(tamoril::StoreData(), tamoril::StoreData() + tamoril::StoreSize());
   const Bytes english(tamoril::EnglishPicturesData(), tamoril::EnglishPicturesData() + tamoril::EnglishPicturesSize());
@@ -138,8 +140,13 @@ TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
     for (TBitmapList* s : strips) EXPECT_TRUE(s->Bitmap().Pending()) << s->Name;
 
     ASSERT_TRUE(w.app.Show());
-    w.app.ProcessMessages();  // the first picture: the title
-    for (TBitmapList* s : strips) EXPECT_EQ(s->Bitmap().Pending(), s != w.form->start) << s->Name;
+    w.app.ProcessMessages();  // the first picture: the title's background
+    for (TBitmapList* s : strips) EXPECT_TRUE(s->Bitmap().Pending()) << s->Name;
+    StoreObject ja_store = plat::ParseStore(store.data(), store.size());
+    const Bytes& title = Property(Child(ja_store, "start"), "Bitmap.Data")->AsBytes();
+    std::vector<std::uint32_t> shown(w.form->Framebuffer().begin(), w.form->Framebuffer().end());
+    for (std::uint32_t& p : shown) p &= 0xFFFFFF;
+    EXPECT_EQ(shown, SdlPixels(title.data() + 4, title.size() - 4)) << "the first picture";
 
     // Each strip against its file, read by SDL; the bytes come from the store
     // the window was built from (the English one for the strips it replaces).
@@ -165,3 +172,4 @@ TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
     }
   }
 }
+
