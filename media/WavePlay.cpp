@@ -8,16 +8,24 @@ TWaveData::~TWaveData() {
 
 void TWaveData::Assign(const plat::TPersistent* source) {
   if (auto* w = dynamic_cast<const TWaveData*>(source)) {
-    if (w != this) LoadFromBytes(w->data_);
+    if (w != this) Replace(w->data_, w->lasting_);
     return;
   }
   plat::TPersistent::Assign(source);
 }
 
-void TWaveData::LoadFromBytes(std::span<const std::uint8_t> bytes) {
+void TWaveData::LoadFromBytes(std::span<const std::uint8_t> bytes) { Replace(bytes, false); }
+
+void TWaveData::LoadFromLastingBytes(std::span<const std::uint8_t> bytes) { Replace(bytes, true); }
+
+void TWaveData::Replace(std::span<const std::uint8_t> bytes, bool lasting) {
   if (OnBeforeChange && !data_.empty()) OnBeforeChange(data_.data());
-  data_.clear();
-  data_.insert(data_.end(), bytes.begin(), bytes.end());
+  // Copied before the old bytes go: `bytes` may lie inside them.
+  std::vector<std::uint8_t> copy;
+  if (!lasting) copy.assign(bytes.begin(), bytes.end());
+  copy_ = std::move(copy);
+  data_ = lasting ? bytes : std::span<const std::uint8_t>(copy_);
+  lasting_ = lasting;
   Changed();
 }
 
@@ -48,7 +56,8 @@ void TWavePlayer::Play() {
 
 bool TWavePlayer::ReadProperty(const std::string& name, const plat::StoreValue& value) {
   if (name == "Wave.Data") {
-    wave_.LoadFromBytes(value.AsBlock());
+    if (value.Lasting()) wave_.LoadFromLastingBytes(value.AsBlock());
+    else wave_.LoadFromBytes(value.AsBlock());
     return true;
   }
   return plat::TComponent::ReadProperty(name, value);

@@ -19,11 +19,14 @@ class TWaveData : public plat::TPersistent {
 
   // Copies another TWaveData's bytes; anything else raises EConvertError.
   void Assign(const plat::TPersistent* source) override;
-  // Replaces the bytes with the whole of `bytes`, then Changed.
+  // Replaces the bytes with a copy of the whole of `bytes`, then Changed.
   void LoadFromBytes(std::span<const std::uint8_t> bytes);
+  // The same for bytes built into the program, which outlive this object:
+  // they are played where they lie, never copied.
+  void LoadFromLastingBytes(std::span<const std::uint8_t> bytes);
   // The stored property "Data": present only when the data is not empty.
   bool HasData() const { return !data_.empty(); }
-  const std::vector<std::uint8_t>& Data() const { return data_; }
+  std::span<const std::uint8_t> Data() const { return data_; }
   // The first data byte, or null when empty.
   const std::uint8_t* Memory() const { return data_.empty() ? nullptr : data_.data(); }
   std::size_t Size() const { return data_.size(); }
@@ -35,7 +38,11 @@ class TWaveData : public plat::TPersistent {
   std::function<void(const std::uint8_t*)> OnBeforeChange;
 
  private:
-  std::vector<std::uint8_t> data_;
+  void Replace(std::span<const std::uint8_t> bytes, bool lasting);
+  // The bytes: in copy_, or where they lie in the program (lasting_).
+  std::span<const std::uint8_t> data_;
+  std::vector<std::uint8_t> copy_;
+  bool lasting_ = false;
 };
 
 class TWavePlayer : public plat::TComponent {

@@ -120,7 +120,7 @@ bool TImage::ReadProperty(const std::string& name, const StoreValue& value) {
     } catch (const JpegError& e) {
       throw StoreError(e.what());
     }
-    SetJpeg(std::vector<std::uint8_t>(b.begin() + std::ptrdiff_t(at), b.end()), size.width, size.height);
+    SetJpeg(b.subspan(at), size.width, size.height, value.Lasting());
   } else {
     return false;
   }

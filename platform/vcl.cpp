@@ -1,6 +1,7 @@
 #include "platform/vcl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/jpeg.h"
 #include "platform/store.h"
@@ -50,16 +51,28 @@ std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& class_name
 
 TImage::TImage(TComponent* owner) : TComponent(owner) {}
 
+void TImage::SetJpeg(std::span<const std::uint8_t> jpeg, int width, int height, bool lasting) {
+  if (lasting) {
+    std::vector<std::uint8_t>().swap(jpeg_copy_);
+    jpeg_ = jpeg;
+  } else {
+    jpeg_copy_.assign(jpeg.begin(), jpeg.end());
+    jpeg_ = jpeg_copy_;
+  }
+  jpeg_w_ = width;
+  jpeg_h_ = height;
+}
+
 TBitmap& TImage::Picture() {
   if (!jpeg_.empty()) {
-    std::vector<std::uint8_t> jpeg = std::move(jpeg_);
-    jpeg_.clear();
+    const std::span<const std::uint8_t> jpeg = std::exchange(jpeg_, {});
     try {
       DecodeJpeg(jpeg.data(), jpeg.size(), picture_);
     } catch (const JpegError&) {
       // The header was sound when the window was built; a picture damaged
       // further on shows nothing rather than stopping the game.
     }
+    std::vector<std::uint8_t>().swap(jpeg_copy_);
   }
   return picture_;
 }

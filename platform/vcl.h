@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,19 +98,19 @@ class TImage : public TComponent {
   // end of a game, so the start-up does not pay for them.
   TBitmap& Picture();
   // Keeps a JPEG file image whose header has been checked (it gave the
-  // picture's size), for Picture() to decode.
-  void SetJpeg(std::vector<std::uint8_t> jpeg, int width, int height) {
-    jpeg_ = std::move(jpeg);
-    jpeg_w_ = width;
-    jpeg_h_ = height;
-  }
+  // picture's size), for Picture() to decode. The file is copied, unless
+  // `lasting`: it is built into the program and outlives the picture, and is
+  // read where it lies.
+  void SetJpeg(std::span<const std::uint8_t> jpeg, int width, int height, bool lasting = false);
   // The picture's rectangle (its far edges held inside 32 bits).
   TRect BoundsRect() const { return {Left, Top, SpanEnd(Left, Width), SpanEnd(Top, Height)}; }
 
  private:
   bool visible_ = true;
   TBitmap picture_;
-  std::vector<std::uint8_t> jpeg_;
+  // The pending JPEG file image: in jpeg_copy_, or where it lies in the program.
+  std::span<const std::uint8_t> jpeg_;
+  std::vector<std::uint8_t> jpeg_copy_;
   int jpeg_w_ = 0, jpeg_h_ = 0;
 };
 

@@ -420,7 +420,7 @@ TEST(FormReader, WaveDataBlocks) {
     TMiniForm form(app);
     const Bytes store = WriteStore(o);
     plat::ReadFormStore(form, store.data(), store.size());
-    EXPECT_EQ(form.W_clip->Wave().Data(), c.expected);
+    EXPECT_EQ(Bytes(form.W_clip->Wave().Data().begin(), form.W_clip->Wave().Data().end()), c.expected);
     EXPECT_EQ(form.W_clip->Wave().HasData(), !c.expected.empty());
     EXPECT_EQ(form.W_clip->Wave().Memory() == nullptr, c.expected.empty());
   }

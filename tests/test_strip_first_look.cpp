@@ -13,6 +13,7 @@
 #include "assets/store_data.h"
 #include "game/Unit1.h"
 #include "media/BmpList.h"
+#include "media/WavePlay.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/little_endian.h"
 #include "platform/store.h"
@@ -173,3 +174,18 @@ TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
   }
 }
 
+// The clips are played where they lie in the program's store: building the
+// window copies none of them.
+TEST(StripFirstLook, ClipsAreHeldWhereTheyLieInTheStore) {
+  const Bytes store(tamoril::StoreData(), tamoril::StoreData() + tamoril::StoreSize());
+  Window w(store);
+  int clips = 0;
+  for (const auto& c : w.form->Components())
+    if (auto* p = dynamic_cast<TWavePlayer*>(c.get())) {
+      ++clips;
+      const auto at = reinterpret_cast<std::uintptr_t>(p->Wave().Memory());
+      const auto from = reinterpret_cast<std::uintptr_t>(store.data());
+      EXPECT_TRUE(at >= from && at + p->Wave().Size() <= from + store.size()) << p->Name;
+    }
+  EXPECT_GT(clips, 0);
+}

@@ -17,6 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+Bytes Held(const TWaveData& w) { return {w.Data().begin(), w.Data().end()}; }
+
 // ---- A WAV file builder for the layouts of our clips.
 
 struct WavLayout {
@@ -264,7 +266,7 @@ TEST(WaveData, HoldsExactlyTheLastBytesGiven) {
   w.LoadFromBytes(Bytes(1000, 7));
   EXPECT_EQ(w.Size(), 1000u);
   w.LoadFromBytes(Bytes{1, 2, 3});
-  EXPECT_EQ(w.Data(), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Held(w), (Bytes{1, 2, 3}));
   EXPECT_EQ(changes, 2);
   w.LoadFromBytes({});
   EXPECT_FALSE(w.HasData());
@@ -276,21 +278,38 @@ TEST(WaveData, CopyIsIndependentAndOnlyFromWaveData) {
   TWaveData a, b;
   a.LoadFromBytes(Bytes{1, 2, 3, 4});
   b.Assign(&a);
-  EXPECT_EQ(b.Data(), a.Data());
+  EXPECT_EQ(Held(b), Held(a));
   EXPECT_NE(b.Memory(), a.Memory());
   b.LoadFromBytes(Bytes{9});
-  EXPECT_EQ(a.Data(), (Bytes{1, 2, 3, 4})) << "the source keeps its bytes";
+  EXPECT_EQ(Held(a), (Bytes{1, 2, 3, 4})) << "the source keeps its bytes";
 
   TBitmapList not_a_wave(nullptr);
   EXPECT_THROW(b.Assign(&not_a_wave), plat::EConvertError);
   EXPECT_THROW(b.Assign(nullptr), plat::EConvertError);
-  EXPECT_EQ(b.Data(), (Bytes{9})) << "a failed copy changes nothing";
+  EXPECT_EQ(Held(b), (Bytes{9})) << "a failed copy changes nothing";
 
   TWavePlayer p1(nullptr), p2(nullptr);
   p1.Wave().LoadFromBytes(Bytes{5, 6});
   p2.SetWave(p1.Wave());
-  EXPECT_EQ(p2.Wave().Data(), (Bytes{5, 6}));
+  EXPECT_EQ(Held(p2.Wave()), (Bytes{5, 6}));
   EXPECT_NE(p2.Wave().Memory(), p1.Wave().Memory());
+}
+
+// Bytes built into the program are held where they lie, and so are a copy's;
+// a clip given part of its own bytes holds what it was given.
+TEST(WaveData, BuiltInBytesAreHeldWhereTheyLie) {
+  static const std::uint8_t kBuiltIn[] = {1, 2, 3, 4};
+  TWaveData a, b;
+  a.LoadFromLastingBytes(kBuiltIn);
+  EXPECT_EQ(a.Memory(), kBuiltIn);
+  b.Assign(&a);
+  EXPECT_EQ(b.Memory(), kBuiltIn);
+  b.LoadFromBytes(a.Data().subspan(1, 2));
+  EXPECT_NE(b.Memory(), kBuiltIn + 1) << "copied";
+  EXPECT_EQ(Held(b), (Bytes{2, 3}));
+  b.LoadFromBytes(b.Data().subspan(1));
+  EXPECT_EQ(Held(b), (Bytes{3}));
+  EXPECT_EQ(Held(a), (Bytes{1, 2, 3, 4}));
 }
 
 namespace {
