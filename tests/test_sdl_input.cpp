@@ -127,11 +127,17 @@ TEST(SdlInput, AControllerPluggedInPlaysAndGoes) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   Window w;
   ASSERT_TRUE(w.ok);
-  EXPECT_EQ(w.backend.ControllersOpen(), 0);
-  // (The Windows build's SDL has the virtual controller too: see
-  // scripts/deps/build-dep.sh.)
+  // Plugged in before the window's first picture (SDL's joysticks started
+  // here to plug it in so early): the controllers come up with that picture,
+  // and it is opened then. (The Windows build's SDL has the virtual
+  // controller too: see scripts/deps/build-dep.sh.)
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
+  EXPECT_TRUE(w.Drain().empty());
+  EXPECT_EQ(w.backend.ControllersOpen(), 0) << "not before the first picture";
+  const std::vector<std::uint32_t> fb(std::size_t(kWidth) * kHeight, kWindowPixel);
+  w.backend.Present(fb.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   EXPECT_TRUE(w.Drain().empty());
   EXPECT_EQ(w.backend.ControllersOpen(), 1);
   SDL_Joystick* j = SDL_JoystickOpen(index);
@@ -165,6 +171,7 @@ TEST(SdlInput, AControllerPluggedInPlaysAndGoes) {
   SDL_JoystickDetachVirtual(index);
   w.Drain();
   EXPECT_EQ(w.backend.ControllersOpen(), 0);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace

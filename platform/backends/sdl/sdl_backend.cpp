@@ -36,6 +36,7 @@ struct SdlBackend::Impl {
   bool lost = false;           // the window was destroyed from outside
   bool scale_refused = false;  // OpenWindow refused the requested scale
   bool no_audio = false;       // sound was wanted but no device opened
+  bool controllers_up = false;  // the game-controller subsystem has been started
   // The focus ring (game pixels), and the framebuffer last shown, from which
   // the ring's old place is put back.
   std::optional<TRect> ring;
@@ -172,9 +173,7 @@ void SdlBackend::CloseNow() {
 
 
 bool SdlBackend::Init() {
-  // Video, audio and game controllers. SDL's wait turns into polling only
-  // while a joystick is connected, so with none the wait still blocks; a
-  // controller is opened when SDL reports it plugged in.
+  // Video and audio; the game controllers come after the first picture.
   // Show the window surface with plain X11 calls, not through an OpenGL texture:
   // on a machine without a GPU driver that texture costs a software renderer,
   // about 100 MB and a full-window render on every present. A hint, so the
@@ -191,12 +190,6 @@ bool SdlBackend::Init() {
     return false;
   }
   impl_->video = true;
-  {
-    sdl_system::QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      // No controllers: the keyboard and the mouse still play.
-    }
-  }
   // With no X11 or Wayland display, SDL 2.26 falls back to its invisible
   // offscreen driver, and the game would play on where nobody can see it. The
   // invisible drivers count only when asked for by name (as tests do).
@@ -461,11 +454,23 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
       shown.push_back(ring);
     }
   }
-  if (fresh) {
-    SDL_UpdateWindowSurface(impl_->window);
-    return;
+  if (fresh) SDL_UpdateWindowSurface(impl_->window);
+  else if (!shown.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), int(shown.size()));
+  StartControllers();
+}
+
+// Started once the first picture is on the screen, so that the window does
+// not wait for the search for joysticks; one already plugged in is then
+// reported as plugged in, like any other. SDL's wait turns into polling only
+// while a joystick is connected, so with none the wait still blocks; a
+// controller is opened when SDL reports it plugged in.
+void SdlBackend::StartControllers() {
+  if (impl_->controllers_up) return;
+  impl_->controllers_up = true;
+  sdl_system::QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    // No controllers: the keyboard and the mouse still play.
   }
-  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), int(shown.size()));
 }
 
 void SdlBackend::ShowFocus(const std::optional<TRect>& box) {

@@ -44,7 +44,8 @@ class SdlBackend : public Backend {
   void ForgetSound(const std::uint8_t* data) override;
   void ShowFocus(const std::optional<TRect>& box) override;
 
-  // The number of game controllers open now (they are opened when plugged in).
+  // The number of game controllers open now: they are opened when plugged in,
+  // from the first picture on (one plugged in before is opened then).
   int ControllersOpen() const;
 
   // After OpenWindow failed: true when it was because the asked scale cannot
@@ -59,6 +60,7 @@ class SdlBackend : public Backend {
  private:
   // A close was asked for: hide the window and stop the sound at once.
   void CloseNow();
+  void StartControllers();
   struct Impl;
   Options options_;
   std::unique_ptr<Impl> impl_;
