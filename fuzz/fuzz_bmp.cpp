@@ -13,11 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     return 0;
   }
-  // The rows are read at the first look at the pixels, whatever is drawn.
-  (void)bitmap.Pixels();
   std::vector<std::uint32_t> px(64 * 48);
   plat::TCanvas canvas(px.data(), 64, 48);
+  // The first drawing call reads the part it draws straight from the file;
+  // the second reads the rows whole, whatever is drawn.
+  const plat::TRect part{bitmap.Width() - 11, 1, bitmap.Width() + 25, 35};
+  canvas.Brush.Style = plat::TBrushStyle::bsClear;
+  canvas.BrushCopy({5, 5, 40, 40}, bitmap, part, bitmap.TransparentColor());
   canvas.Draw(-3, -2, bitmap);
-  canvas.CopyRect({5, 5, 40, 40}, bitmap, {bitmap.Width() - 10, 0, bitmap.Width() + 25, 35});
+  canvas.CopyRect({5, 5, 40, 40}, bitmap, part);
   return 0;
 }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A strip with fewer frames than the game draws stops the drawing with
     // the strip's own error; that is not a fault of the reader.
   }
-  // Every strip's rows read, drawn or not (a strip is read when first drawn),
-  // and every clip decoded.
+  // Every strip's rows read whole, drawn or not (the first drawing call reads
+  // only the part it draws), and every clip decoded.
   plat::SdlAudio audio;
   for (const auto& c : form->Components()) {
     if (auto* strip = dynamic_cast<TBitmapList*>(c.get())) (void)strip->Bitmap().Pixels();
