@@ -22,30 +22,15 @@
 # Exit 0: passed; 1: failed; 77: a needed tool is missing (skipped).
 set -u
 
-if [ "${1-}" != --inside ]; then
-  if [ $# -ne 3 ]; then
-    echo "usage: $0 TAMORIL_BINARY ASSETS_DIR WORK_DIR" >&2
-    exit 2
-  fi
-  for tool in xvfb-run xauth xdotool xwininfo /usr/bin/python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, python3, python3-pil)" >&2
-      exit 77
-    fi
-  done
-  /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: python3-pil is not installed" >&2; exit 77; }
-  . "$(dirname "$0")/../support/window_lib.sh"
-  run_inside_xvfb "$0" "$@"
-fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/window_lib.sh"
+open_window_test "TAMORIL_BINARY ASSETS_DIR WORK_DIR" "$0" "$@"
 shift
 
 TAMORIL=$1
 ASSETS=$2
 WORK=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/window_lib.sh"
-mkdir -p "$WORK"
-rm -f "$WORK"/*.png
+fresh_work
 
 # ---------------------------------------------------------------- the window
 

@@ -38,13 +38,37 @@ _layout=$(/usr/bin/python3 "$_support/../../tools/layout/layout.py" --shell) || 
 eval "$_layout"
 unset _layout
 
-# Runs the calling script again inside a fresh virtual X server (xvfb-run),
-# with --inside before its arguments: call as
-#   [ "${1-}" != --inside ] && run_inside_xvfb "$0" "$@"; shift
-run_inside_xvfb() {
-  local script=$1
-  shift
+# The opening of a real-window test. Started by hand or by ctest, it checks
+# the number of arguments against USAGE (status 2 with the usage line) and the
+# tools (status 77, skipped, when one is missing), then runs the script again
+# inside a fresh virtual X server (xvfb-run) with --inside before its
+# arguments. Inside the server it returns, and the caller shifts --inside away:
+#   open_window_test "TAMORIL_BINARY WORK_DIR" "$0" "$@"
+#   shift
+open_window_test() {
+  local usage=$1 script=$2 tool
+  shift 2
+  [ "${1-}" = --inside ] && return 0
+  local -a words
+  read -r -a words <<<"$usage"
+  if [ $# -ne ${#words[@]} ]; then
+    echo "usage: $script $usage" >&2
+    exit 2
+  fi
+  for tool in xvfb-run xauth xdotool xwininfo /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (needs xvfb, xauth, xdotool, x11-utils, python3, python3-pil)" >&2
+      exit 77
+    fi
+  done
+  /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: python3-pil is not installed" >&2; exit 77; }
   exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$script" --inside "$@"
+}
+
+# A folder for the test's shots, emptied of the last run's.
+fresh_work() {
+  mkdir -p "$WORK"
+  rm -f "$WORK"/*.png
 }
 
 # Fails the test: the message, the last shot kept as failed.png, what the

@@ -11,24 +11,16 @@
 #   WINEPREFIX must name a prefix made by tests/windows/prefix.sh; TAMORIL_LAYOUT
 #   the table_layout.json of a build for this machine (the table's facts).
 #   ASSETS_DIR: assets/generated; WORK_DIR: screenshots (kept after a failure).
-# Exit 0: passed; 1: failed.
+# Exit 0: passed; 1: failed; 77: a needed tool is missing.
 set -u
-if [ "${1-}" != --inside ]; then
-  if [ $# -ne 3 ]; then
-    echo "usage: $0 EXE ASSETS_DIR WORK_DIR" >&2
-    exit 2
-  fi
-  . "$(dirname "$0")/../support/window_lib.sh"
-  run_inside_xvfb "$0" "$@"
-fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/window_lib.sh"
+open_window_test "EXE ASSETS_DIR WORK_DIR" "$0" "$@"
 shift
 EXE=$1
 ASSETS=$2
 WORK=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/window_lib.sh"
-mkdir -p "$WORK"
-rm -f "$WORK"/*.png
+fresh_work
 # Wine draws the frame of an unmanaged window itself: the client area starts
 # this far into the X window.
 FRAME_LEFT=3 FRAME_TOP=22 FRAME_RIGHT=3 FRAME_BOTTOM=3
