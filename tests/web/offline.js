@@ -26,7 +26,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {serve, launch, tapGame, parseOptions, steps, shotOnFailure} = require('./browser');
+const {session, tapGame, parseOptions, steps, shotOnFailure} = require('./browser');
 const {root, DECK, showsButton, NO_EXCHANGE, waitFor, titleShown, sleep} = require('./game');
 
 const options = parseOptions('offline.js', {dist: path.join(root, 'dist', 'web'), chromium: '/usr/bin/chromium', shots: null});
@@ -85,18 +85,10 @@ async function main() {
   const firstCache = version(first, '1.0.0-first');
   const secondCache = version(second, '1.0.0-second');
   version(stale, '1.0.0-stale', second);
-  const server = await serve(first);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
-  const problems = [];
   let offline = false;
-  const page = await chromium.browser.newPage();
-  page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    if (offline && /ERR_INTERNET_DISCONNECTED|Failed to fetch|net::ERR/.test(m.text())) return;
-    problems.push(`console error: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const {url, server, problems, open, close} = await session(options, {
+    dir: first, tolerate: (text) => offline && /ERR_INTERNET_DISCONNECTED|Failed to fetch|net::ERR/.test(text)});
+  const page = await open('page');
   // Which version each load of the page took its three files from.
   const loads = [];
   page.on('request', (r) => { if (r.isNavigationRequest() && r.frame() === page.mainFrame()) loads.push({}); });
@@ -212,8 +204,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'offline-failed.png');
     throw e;
   } finally {
-    await chromium.close();
-    server.close();
+    await close();
     fs.rmSync(work, {recursive: true, force: true});
   }
 }
