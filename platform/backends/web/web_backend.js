@@ -51,10 +51,12 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     // A low-latency canvas: its changes go to the screen without a whole
-    // compositor frame of the page each time. The game changes a few small
-    // tiles ten times a second in a round (the coins), and each of those
+    // compositor frame of the page each time. In a round the game presents
+    // about ten times a second, each time only the few small rectangles that
+    // changed (the coins as they turn; platform/damage.h), and each of those
     // frames cost the browser about 6 ms of processor time; with this, about
-    // half as much. Browsers that do not know the option ignore it.
+    // half as much (measured when presents still copied the 16-pixel tiles
+    // that differed). Browsers that do not know the option ignore it.
     TW.ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
     TW.ctx.imageSmoothingEnabled = false;
     // Any button; the game's own picture is the only target. Pointer events
