@@ -35,9 +35,16 @@ mergeInto(LibraryManager.library, {
     ring: false,     // the focus ring shows: a pointer move hides it
     live: null,      // the narration's live region
     pads: null,      // the gamepads' last buttons and stick, while one is connected
-    // Pushes an event and wakes a sleeping wait.
+    played: false,   // the game has taken a press, a key or a gamepad button
+    // Pushes an event and wakes a sleeping wait. The first press or key (a
+    // gamepad's buttons come as keys) tells the page that play has started:
+    // Module.tamorilPlayed(), where the page has one.
     push: function(event) {
       TW.queue.push(event);
+      if (!TW.played && (event[0] === 0 || event[0] === 2)) {
+        TW.played = true;
+        if (Module['tamorilPlayed']) Module['tamorilPlayed']();
+      }
       if (TW.wake) TW.wake();
     },
   },
