@@ -15,6 +15,9 @@ import subprocess
 import sys
 
 src, work = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(src, "tools", "release"))
+from lettering_text import frame_text  # noqa: E402  (the words of a lettering frame)
+
 os.makedirs(work, exist_ok=True)
 out = os.path.join(work, "README.txt")
 subprocess.run([sys.executable, os.path.join(src, "tools", "release", "readme_txt.py"), out, "--crlf"], check=True)
@@ -31,24 +34,13 @@ def load(*p):
         return json.load(f)
 
 
-def words(frame):
-    """The text of one frame of a lettering strip: a text, runs, or lines."""
-    if isinstance(frame, str):
-        return frame
-    if isinstance(frame, list):
-        return " ".join(run["text"] for run in frame)
-    if "lines" in frame:
-        return "".join(frame["lines"])  # a word broken over two lines
-    return frame["text"]
-
-
 ja, en = load("assets", "src", "table", "lettering.json"), load("assets", "src", "table", "lettering.en.json")
 pairs = []  # (Japanese, English words that must stand in the same entry)
 for strip in ja:
     if strip.startswith("_") or strip not in en:
         continue  # a strip without Japanese (the card ranks) is the same in both
     for j, e in zip(ja[strip]["frames"], en[strip]["frames"]):
-        pairs.append((words(j), words(e).split(" ")))
+        pairs.append((frame_text(j), frame_text(e).split(" ")))
 lines = load("assets", "src", "portraits", "lines.en.json")
 pairs.append(("あなたの負けでっす", [lines["image1.svg"]["caption"]["text"]]))
 pairs.append(("あなたの勝ちですぅ", [lines["image2.svg"]["caption1"]["text"] + " " + lines["image2.svg"]["caption2"]["text"]]))

@@ -1,7 +1,7 @@
 // What the browser tests and the browser figures (bench/web_cpu.js) share: a
 // static file server for dist/web on 127.0.0.1 only, headless Chromium started
-// the way this machine needs it, both at once for a test of the built page,
-// the page's errors collected, and a press (or a tap) on a game pixel.
+// the way this machine needs it, both at once with the pages' errors collected
+// for a test of the built page (session), and a press (or a tap) on a game pixel.
 'use strict';
 
 const fs = require('fs');
@@ -60,30 +60,41 @@ async function launch(options = {}) {
   };
 }
 
-// The built page (options.dist, which must hold it) served and a browser
-// started (options.chromium): {url, browser, close()}.
-async function openPage(options) {
+// Collects what goes wrong in `page` into `problems`, each line named `name`:
+// errors in its console (but those `tolerate(text)` lets pass), errors thrown
+// in it, and with `requests` its requests that failed.
+function watch(page, name, problems, {requests = false, tolerate = () => false} = {}) {
+  page.on('console', (m) => { if (m.type() === 'error' && !tolerate(m.text())) problems.push(`${name}: console error: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
+  if (requests) page.on('requestfailed', (r) => problems.push(`${name}: request failed: ${r.url()}`));
+}
+
+// A browser test's session: the built page (options.dist, or `dir`, which must
+// hold it) served and a browser started (options.chromium). Resolves to
+// {url, server, browser, problems, open(name), close()}: open(name) opens a
+// page whose problems (watch, with `requests` and `tolerate`) go into
+// `problems` named `name`; close() ends the browser and the server.
+async function session(options, {dir = options.dist, requests = false, tolerate} = {}) {
   for (const f of ['index.html', 'tamoril.js', 'tamoril.wasm'])
-    if (!fs.existsSync(path.join(options.dist, f))) throw new Error(`${options.dist}/${f} is missing: run scripts/build-web.sh`);
-  const server = await serve(options.dist);
+    if (!fs.existsSync(path.join(dir, f))) throw new Error(`${dir}/${f} is missing: run scripts/build-web.sh`);
+  const server = await serve(dir);
   const chromium = await launch({chromium: options.chromium});
+  const problems = [];
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    server,
     browser: chromium.browser,
+    problems,
+    open: async (name) => {
+      const page = await chromium.browser.newPage();
+      watch(page, name, problems, {requests, tolerate});
+      return page;
+    },
     close: async () => {
       await chromium.close();
       server.close();
     },
   };
-}
-
-// Collects what goes wrong in `page` into `problems`, each line named `name`:
-// errors in its console, errors thrown in it, and with `requests` its
-// requests that failed.
-function watch(page, name, problems, {requests = false} = {}) {
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
-  if (requests) page.on('requestfailed', (r) => problems.push(`${name}: request failed: ${r.url()}`));
 }
 
 // The middle of game pixel (x, y) of the page's picture, in page coordinates
@@ -148,4 +159,4 @@ async function shotOnFailure(page, shots, name) {
   if (page) await keepShot(page, shots, name).catch(() => {});
 }
 
-module.exports = {serve, launch, openPage, watch, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure};
+module.exports = {serve, launch, session, watch, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure};

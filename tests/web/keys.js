@@ -15,8 +15,8 @@
 
 const fs = require('fs');
 const path = require('path');
-const {serve, launch} = require('./browser');
-const {listen, said} = require('./live');
+const {session} = require('./browser');
+const {hear, said} = require('./live');
 
 const root = path.resolve(__dirname, '..', '..');
 // --shots and --assets are taken as the other browser tests take them; this
@@ -73,11 +73,9 @@ function roles(node, out = []) {
 }
 
 async function main() {
-  const server = await serve(options.dist);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
-  const page = await chromium.browser.newPage();
-  const problems = await listen(page);
+  const {url, problems, open, close} = await session(options);
+  const page = await open('game');
+  await hear(page);
   // A scripted gamepad behind the page's Gamepad API: window.tamorilPad is what
   // navigator.getGamepads() gives (null: none), and every read is counted.
   await page.evaluateOnNewDocument(() => {
@@ -157,8 +155,7 @@ async function main() {
     if (later !== reads) throw new Error(`the page still reads gamepads with none connected (${later - reads} reads in 1 s)`);
     if (problems.length) throw new Error(problems.join('\n'));
   } finally {
-    await chromium.close();
-    server.close();
+    await close();
   }
 }
 

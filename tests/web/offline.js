@@ -9,8 +9,12 @@
 //   it, and every load of the page took index.html, tamoril.js and
 //   tamoril.wasm from one version; only the new version's files are kept ->
 //   a host that hands out the new sw.js with an old tamoril.wasm: the new
-//   version is refused and the old one plays on, whole -> no page or console
-//   error (but the network errors that switching it off causes).
+//   version is refused and the old one plays on, whole -> a new version found
+//   while a game is under way (started by a tap on a phone, by a key, by a
+//   gamepad): the page does not load again under the game but shows a notice,
+//   opening its folded text for it, and the notice's button brings the new
+//   version whole -> no page or console error (but the network errors that
+//   switching it off causes).
 //
 // The page is copied into a temporary folder served on 127.0.0.1; the test's
 // "versions" are that copy with their files marked (a comment at the end of
@@ -26,7 +30,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {serve, launch, tapGame, parseOptions, steps, shotOnFailure} = require('./browser');
+const {session, tapGame, parseOptions, steps, shotOnFailure} = require('./browser');
 const {root, DECK, showsButton, NO_EXCHANGE, waitFor, titleShown, sleep} = require('./game');
 
 const options = parseOptions('offline.js', {dist: path.join(root, 'dist', 'web'), chromium: '/usr/bin/chromium', shots: null});
@@ -85,18 +89,31 @@ async function main() {
   const firstCache = version(first, '1.0.0-first');
   const secondCache = version(second, '1.0.0-second');
   version(stale, '1.0.0-stale', second);
-  const server = await serve(first);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
-  const problems = [];
-  let offline = false;
-  const page = await chromium.browser.newPage();
-  page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    if (offline && /ERR_INTERNET_DISCONNECTED|Failed to fetch|net::ERR/.test(m.text())) return;
-    problems.push(`console error: ${m.text()}`);
+  // A new version found in a game, however the game was started (on a phone,
+  // the page's text is folded: the notice opens it).
+  const PHONE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
+  const DESKTOP = {width: 1400, height: 1000, deviceScaleFactor: 1};
+  const IN_GAME = [
+    {how: 'a tap on a phone', view: PHONE, start: (p) => tapGame(p, 300, 150)},
+    {how: 'the Space key', view: DESKTOP, start: async (p) => { await p.focus('#game'); await p.keyboard.press('Space'); }},
+    {how: "a gamepad's Start", view: DESKTOP, start: (p) => p.evaluate(async () => {
+      // A scripted gamepad behind the page's Gamepad API: Start held 300 ms.
+      const pad = (start) => ({index: 0, connected: true, id: 'scripted', mapping: 'standard', axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, (_, i) => ({pressed: start && i === 9, value: start && i === 9 ? 1 : 0}))});
+      let now = pad(true);
+      navigator.getGamepads = () => [now];
+      window.dispatchEvent(new Event('gamepadconnected'));
+      await new Promise((r) => setTimeout(r, 300));
+      now = pad(false);
+    })},
+  ].map((row, i) => {
+    const mark = `1.0.0-game${i + 1}`, dir = path.join(work, `game${i + 1}`);
+    return {...row, mark, dir, cache: version(dir, mark)};
   });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  let offline = false;
+  const {url, server, problems, open, close} = await session(options, {
+    dir: first, tolerate: (text) => offline && /ERR_INTERNET_DISCONNECTED|Failed to fetch|net::ERR/.test(text)});
+  const page = await open('page');
   // Which version each load of the page took its three files from.
   const loads = [];
   page.on('request', (r) => { if (r.isNavigationRequest() && r.frame() === page.mainFrame()) loads.push({}); });
@@ -117,6 +134,22 @@ async function main() {
   // A body the browser no longer has when it is asked for (the page went on
   // to its next load at once) is "unread" and proves nothing either way.
   const mixed = () => loads.filter((l) => new Set(Object.values(l).filter((v) => v !== 'unread')).size > 1);
+  // The page comes to version `mark` (loading again by itself) within 30 s,
+  // its last load took all three files from that version, and only that
+  // version's files are kept.
+  const cameWhole = async (mark, cache) => {
+    const deadline = Date.now() + 30000;
+    while (!(await versionShown().catch(() => '')).includes(mark)) {
+      if (Date.now() > deadline) throw new Error(`the page still shows "${await versionShown()}" after 30 s, not ${mark}`);
+      await sleep(200);
+    }
+    await titleShown(page);
+    const last = loads[loads.length - 1];
+    if (last['index.html'] !== mark || last['tamoril.js'] !== mark || last['tamoril.wasm'] !== mark)
+      throw new Error(`the new version's load took ${JSON.stringify(last)}`);
+    const after = await page.evaluate(() => caches.keys());
+    if (after.join() !== cache) throw new Error(`after the update the caches are ${after}, not only ${cache}`);
+  };
   try {
     say('the manifest, as Chromium reads it');
     await page.setViewport({width: 1400, height: 1000, deviceScaleFactor: 1});
@@ -174,17 +207,7 @@ async function main() {
     await page.reload({waitUntil: 'load'});
     // The old version loads, the new one comes in beside it, then takes over
     // (no game has started) and the page loads again.
-    const deadline = Date.now() + 30000;
-    while (!(await versionShown().catch(() => '')).includes('1.0.0-second')) {
-      if (Date.now() > deadline) throw new Error(`the page still shows "${await versionShown()}" 30 s after the reload`);
-      await sleep(200);
-    }
-    await titleShown(page);
-    const last = loads[loads.length - 1];
-    if (last['index.html'] !== '1.0.0-second' || last['tamoril.js'] !== '1.0.0-second' || last['tamoril.wasm'] !== '1.0.0-second')
-      throw new Error(`the new version's load took ${JSON.stringify(last)}`);
-    const after = await page.evaluate(() => caches.keys());
-    if (after.join() !== secondCache) throw new Error(`after the update the caches are ${after}, not only ${secondCache}`);
+    await cameWhole('1.0.0-second', secondCache);
     await page.reload({waitUntil: 'load'});
     await titleShown(page);
     if (!(await versionShown()).includes('1.0.0-second')) throw new Error('a second reload went back to the old version');
@@ -204,6 +227,48 @@ async function main() {
     const still = await page.evaluate(() => caches.keys());
     if (still.join() !== secondCache) throw new Error(`with a stale file on the host the caches are ${still}`);
 
+    let was = {mark: '1.0.0-second', dir: second};
+    for (const row of IN_GAME) {
+      say(`a new version found in a game started by ${row.how}: a notice, and its button brings it`);
+      server.setRoot(was.dir);
+      await page.setViewport(row.view);
+      await page.goto(`${url}?lang=ja&deck=${DECK.join(',')}`, {waitUntil: 'load'});
+      await titleShown(page);
+      for (let tries = 1; ; ++tries) {
+        await row.start(page);
+        try {
+          await waitFor(page, 'the keep-all button after the deal', (shot) => showsButton(shot, 0, NO_EXCHANGE), 5000);
+          break;
+        } catch (e) {
+          if (tries === 5) throw e;
+        }
+      }
+      // Found while the game is under way; the page must not load again under it.
+      await page.evaluate(() => { window.tamorilThisLoad = true; });
+      server.setRoot(row.dir);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      const noticeBy = Date.now() + 30000;
+      for (;;) {
+        const seen = await page.evaluate(() => {
+          if (!window.tamorilThisLoad) return null;
+          const box = document.getElementById('update'), r = box.getBoundingClientRect();
+          return {shown: getComputedStyle(box).display !== 'none' && r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
+                         r.right <= window.innerWidth && r.bottom <= window.innerHeight,
+                  text: box.textContent, button: Boolean(box.querySelector('button'))};
+        }).catch(() => null);
+        if (!seen) throw new Error(`the page loaded again under the game (it shows "${await versionShown().catch(() => '?')}")`);
+        if (seen.shown && seen.text.includes('新しい版が届きました。') && seen.button) break;
+        if (Date.now() > noticeBy) throw new Error(`no notice of the new version 30 s after it was found: ${JSON.stringify(seen)}`);
+        await sleep(200);
+      }
+      if (!(await versionShown()).includes(was.mark)) throw new Error(`with the notice shown the page says "${await versionShown()}", not ${was.mark}`);
+      await waitFor(page, 'the game going on under the notice', (shot) => showsButton(shot, 0, NO_EXCHANGE), 5000);
+      await page.click('#update button');
+      await cameWhole(row.mark, row.cache);
+      was = row;
+    }
+    await page.setViewport(DESKTOP);
+
     const bad = mixed();
     if (bad.length) throw new Error(`a load mixed versions: ${JSON.stringify(bad)}`);
     console.log(`   loads: ${loads.filter((l) => Object.keys(l).length).map((l) => l['index.html']).join(', ')}`);
@@ -212,10 +277,9 @@ async function main() {
     await shotOnFailure(page, options.shots, 'offline-failed.png');
     throw e;
   } finally {
-    await chromium.close();
-    server.close();
+    await close();
     fs.rmSync(work, {recursive: true, force: true});
   }
 }
 
-run(main, 'manifest and icons, service worker, offline title and deal, an update whole, a stale host refused');
+run(main, 'manifest and icons, service worker, offline title and deal, an update whole, a stale host refused, an update found in a game noticed');

@@ -16,8 +16,8 @@
 'use strict';
 
 const path = require('path');
-const {serve, launch, parseOptions, steps, shotOnFailure} = require('./browser');
-const {listen, said: heard} = require('./live');
+const {session, parseOptions, steps, shotOnFailure} = require('./browser');
+const {hear, said: heard} = require('./live');
 
 const root = path.resolve(__dirname, '..', '..');
 // --assets is taken as the other browser tests take it; this one does not read it.
@@ -29,11 +29,9 @@ const NAMES = {[A]: 'A', [START]: 'Start', [UP]: 'Up', [DOWN]: 'Down', [LEFT]: '
 const TITLE = 'Tamoril. Press Enter or Space to play.';
 
 async function main() {
-  const server = await serve(options.dist);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromium = await launch({chromium: options.chromium});
-  const page = await chromium.browser.newPage();
-  const problems = await listen(page);
+  const {url, problems, open, close} = await session(options);
+  const page = await open('game');
+  await hear(page);
   // The scripted gamepad: window.tamorilPadDown holds the buttons held down;
   // null while it is unplugged.
   await page.evaluateOnNewDocument(() => {
@@ -158,8 +156,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'pad-failure.png');
     throw e;
   } finally {
-    await chromium.close();
-    server.close();
+    await close();
   }
 }
 

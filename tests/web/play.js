@@ -25,7 +25,7 @@
 'use strict';
 
 const path = require('path');
-const {openPage, watch: watchPage, clickGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
+const {session, clickGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
 const {
   setAssets, L, WIDTH, HEIGHT, CARD_W, CARD_H, cardX, CPU_ROW, PLAYER_ROW, MARKED_ROW, button,
   NO_EXCHANGE, EXCHANGE, BET, SHOWDOWN, FOLD, NEXT_ROUND, DECK, displayOrder, strip, grab, screenDifference,
@@ -58,13 +58,8 @@ function expectedHands() {
 const {say, run} = steps();
 
 async function main() {
-  const opened = await openPage(options);
-  const {url, browser} = opened;
-  const problems = [];
-  const watch = (page, name) => watchPage(page, name, problems, {requests: true});
-
-  const page = await browser.newPage();
-  watch(page, 'game');
+  const {url, problems, open, close} = await session(options, {requests: true});
+  const page = await open('game');
   try {
     say('the page loads: title, icon, whole scale, no scroll bars');
     await page.goto(`${url}?lang=ja&deck=${DECK.join(',')}`, {waitUntil: 'load'});
@@ -158,8 +153,7 @@ async function main() {
       window.tamorilVisibility = [];
       document.addEventListener('visibilitychange', () => window.tamorilVisibility.push(document.visibilityState));
     });
-    const other = await browser.newPage();
-    watch(other, 'other tab');
+    const other = await open('other tab');
     await other.goto('about:blank');
     await other.bringToFront();
     // The deal's clips are still sounding: hidden, the page is silent at once.
@@ -185,8 +179,7 @@ async function main() {
     await sleep(500);
 
     say('the English edition for a browser in English, on a screen of two device pixels to a CSS pixel');
-    const english = await browser.newPage();
-    watch(english, 'English');
+    const english = await open('English');
     // 2000 x 1528 device pixels for the picture: three times the game's size fits, four times does not.
     await english.setViewport({width: 1000, height: 800, deviceScaleFactor: 2});
     const language = await english.evaluate(() => navigator.language);
@@ -208,8 +201,7 @@ async function main() {
     await english.close();
 
     say('a deck parameter that is no deck: one line says so, and no game starts');
-    const bad = await browser.newPage();
-    watch(bad, 'bad deck');
+    const bad = await open('bad deck');
     await bad.goto(`${url}?deck=${DECK.slice(0, 51).join(',')},${DECK[0]}`, {waitUntil: 'load'});
     await bad.waitForFunction(() => document.getElementById('status').classList.contains('error'), {timeout: 30000});
     const line = await bad.evaluate(() => [document.getElementById('status').textContent,
@@ -218,8 +210,7 @@ async function main() {
     await bad.close();
 
     say('a language parameter with a NUL and a control byte: the whole of it, escaped');
-    const nul = await browser.newPage();
-    watch(nul, 'bad lang');
+    const nul = await open('bad lang');
     await nul.goto(`${url}?lang=ja%00x%1B`, {waitUntil: 'load'});
     await nul.waitForFunction(() => document.getElementById('status').classList.contains('error'), {timeout: 30000});
     const nulLine = await nul.evaluate(() => document.getElementById('status').textContent);
@@ -227,8 +218,7 @@ async function main() {
     await nul.close();
 
     say('a browser without WebAssembly: one line says so');
-    const old = await browser.newPage();
-    watch(old, 'no WebAssembly');
+    const old = await open('no WebAssembly');
     await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
     await old.goto(url, {waitUntil: 'load'});
     const oldLine = await old.evaluate(() => [document.getElementById('status').textContent,
@@ -240,7 +230,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'failed.png');
     throw e;
   } finally {
-    await opened.close();
+    await close();
   }
 }
 

@@ -17,7 +17,7 @@
 'use strict';
 
 const path = require('path');
-const {openPage, watch, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
+const {session, gamePoint, clickGame, tapGame, parseOptions, steps, keepShot, shotOnFailure} = require('./browser');
 const {
   root, L, WIDTH, HEIGHT, CARD_W, CARD_H, cardX, PLAYER_ROW, MARKED_ROW, button, NO_EXCHANGE, EXCHANGE,
   BET, FOLD, NEXT_ROUND, DECK, displayOrder, strip, showsFrame, sleep, waitFor, titleShown,
@@ -129,16 +129,13 @@ async function pressUntil(page, press, k, what, check) {
 const nextRound = (page, press) => pressUntil(page, press, 0, 'the next deal', (shot) => showsButton(shot, 0, NO_EXCHANGE));
 
 async function main() {
-  const opened = await openPage(options);
-  const {url, browser} = opened;
-  const problems = [];
+  const {url, problems, open, close} = await session(options);
   let page = null;
   try {
     for (const s of SCREENS) {
       say(`${s.name} (${s.view.width} x ${s.view.height}, ${s.view.deviceScaleFactor} device pixels a CSS pixel${s.view.hasTouch ? ', touch' : ''})`);
       buttons = s.lang === 'en' ? 'en/button.bmp' : 'button.bmp';
-      page = await browser.newPage();
-      watch(page, s.name, problems);
+      page = await open(s.name);
       await page.setViewport(s.view);
       await page.goto(`${url}?lang=${s.lang}&deck=${DECK.join(',')}`, {waitUntil: 'load'});
       await titleShown(page);
@@ -207,7 +204,7 @@ async function main() {
     await shotOnFailure(page, options.shots, 'screens-failed.png');
     throw e;
   } finally {
-    await opened.close();
+    await close();
   }
 }
 

@@ -33,7 +33,9 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "layout"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "release"))
 import layout  # noqa: E402  (the table's facts, from the build's table_layout.json)
+from lettering_text import frame_text  # noqa: E402  (the words of a lettering frame)
 JAPANESE = re.compile(r"[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]")
 
 
@@ -66,16 +68,6 @@ def glossary_rows(readme):
     if not rows:
         fail("README.md's glossary has no rows")
     return rows
-
-
-def frame_text(frame):
-    if isinstance(frame, str):
-        return frame
-    if isinstance(frame, list):
-        return " ".join(run["text"] for run in frame)
-    if "lines" in frame:
-        return "".join(frame["lines"])
-    return frame["text"]
 
 
 def english_words():

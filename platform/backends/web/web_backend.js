@@ -35,9 +35,16 @@ mergeInto(LibraryManager.library, {
     ring: false,     // the focus ring shows: a pointer move hides it
     live: null,      // the narration's live region
     pads: null,      // the gamepads' last buttons and stick, while one is connected
-    // Pushes an event and wakes a sleeping wait.
+    played: false,   // the game has taken a press, a key or a gamepad button
+    // Pushes an event and wakes a sleeping wait. The first press or key (a
+    // gamepad's buttons come as keys) tells the page that play has started:
+    // Module.tamorilPlayed(), where the page has one.
     push: function(event) {
       TW.queue.push(event);
+      if (!TW.played && (event[0] === 0 || event[0] === 2)) {
+        TW.played = true;
+        if (Module['tamorilPlayed']) Module['tamorilPlayed']();
+      }
       if (TW.wake) TW.wake();
     },
   },
@@ -51,10 +58,12 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     // A low-latency canvas: its changes go to the screen without a whole
-    // compositor frame of the page each time. The game changes a few small
-    // tiles ten times a second in a round (the coins), and each of those
+    // compositor frame of the page each time. In a round the game presents
+    // about ten times a second, each time only the few small rectangles that
+    // changed (the coins as they turn; platform/damage.h), and each of those
     // frames cost the browser about 6 ms of processor time; with this, about
-    // half as much. Browsers that do not know the option ignore it.
+    // half as much (measured when presents still copied the 16-pixel tiles
+    // that differed). Browsers that do not know the option ignore it.
     TW.ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
     TW.ctx.imageSmoothingEnabled = false;
     // Any button; the game's own picture is the only target. Pointer events
