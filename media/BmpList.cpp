@@ -20,6 +20,8 @@ plat::PictureFrames TBitmapList::ShownFrames() const {
   return {width_, Height(), num_images_};
 }
 
+void TBitmapList::ReadAhead() { (void)bitmap_.Pixels(); }
+
 void TBitmapList::SetNumImages(std::int32_t v) {
   if (bitmap_.Empty() || v == num_images_ || v <= 0 || v > bitmap_.Width()) return;
   num_images_ = v;
@@ -55,7 +57,7 @@ bool TBitmapList::ReadProperty(const std::string& name, const plat::StoreValue& 
     const std::uint32_t m = plat::LoadLe32(b.data());
     if (m != b.size() - 4) throw plat::StoreError("Bitmap.Data length field does not match its block");
     try {
-      // Checked now; the rows are read when the strip is first drawn.
+      // Checked now; the rows are read once the window shows (ReadAhead).
       bitmap_.LoadFromBmp(b.data() + 4, m, value.Lasting());
     } catch (const std::runtime_error& e) {
       throw plat::StoreError(std::string("Bitmap.Data: ") + e.what());

@@ -16,6 +16,8 @@ class TBitmapList : public plat::TComponent {
   bool ReadProperty(const std::string& name, const plat::StoreValue& value) override;
   // One frame's size and the number of frames.
   plat::PictureFrames ShownFrames() const override;
+  // Reads the strip's rows into pixels.
+  void ReadAhead() override;
 
   // The strip. Writing copies the given picture into the owned bitmap.
   const plat::TBitmap& Bitmap() const { return bitmap_; }

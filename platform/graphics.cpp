@@ -141,7 +141,6 @@ void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasti
   std::vector<std::uint32_t>().swap(px_);
   bmp_ = copy ? copy->data() : data;
   bmp_copy_ = std::move(copy);
-  drawn_ = false;
   if (OnChange) OnChange();
 }
 
@@ -158,18 +157,12 @@ TColor TBitmap::TransparentColor() const {
   return FromPixel(p);
 }
 
-// The pixels as one drawing call reads them. The first call that draws from
-// a pending file image reads only the part it draws, straight from the file,
-// so a picture drawn once (the title's background, when the window first
-// shows) is never read whole; from the second call on, the rows are read
-// whole once and kept.
+// The pixels as one drawing call reads them: from the pixels once they have
+// been read, else only the part drawn, straight from the pending file image.
 class BitmapReader {
  public:
   explicit BitmapReader(const TBitmap& b) : b_(b) {
-    if (b.bmp_ && !b.drawn_) {
-      rows_.emplace(b.bmp_);
-      b.drawn_ = true;
-    }
+    if (b.bmp_) rows_.emplace(b.bmp_);
   }
   // Pixels (x0, y) to (x1 - 1, y): p[x - x0] is pixel (x, y). Valid until the
   // next call.

@@ -92,10 +92,10 @@ class TBitmap {
   // 40-byte information header, rows bottom-up (the layout strips are stored
   // in). Throws std::runtime_error for anything else; the bitmap is then
   // unchanged. Every header is checked here and the size is known at once;
-  // the rows are read into pixels when the pixels are first looked at
-  // (Pixels, Pixel, a copy, or the second drawing call: the first draws
-  // straight from the file), so a strip that is never drawn costs only its
-  // file's bytes, and one drawn once no more. The file is copied, unless `lasting`:
+  // the rows are read into pixels, once, when the pixels are looked at
+  // (Pixels, Pixel, a copy). Until then a drawing call reads the part it
+  // draws straight from the file, so a picture that is only drawn costs
+  // only its file's bytes. The file is copied, unless `lasting`:
   // it is built into the program and outlives the bitmap, and is read where
   // it lies.
   void LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasting = false);
@@ -118,15 +118,12 @@ class TBitmap {
   void DropBmp() const {
     bmp_ = nullptr;
     bmp_copy_.reset();
-    drawn_ = false;
   }
   int width_ = 0, height_ = 0;
   friend class BitmapReader;  // the drawing calls' view of the pixels
   // Filled from the pending BMP file image by the first look (a const one,
   // hence mutable).
   mutable std::vector<std::uint32_t> px_;
-  // A drawing call has read the pending file image.
-  mutable bool drawn_ = false;
   // The pending file image: in bmp_copy_ (shared by copies of this bitmap),
   // or where it lies in the program.
   mutable const std::uint8_t* bmp_ = nullptr;

@@ -252,6 +252,11 @@ void TApplication::Flush() {
   if (damage_.Empty() || !form_) return;
   backend_.Present(form_->Framebuffer().data(), form_->ClientWidth(), form_->ClientHeight(), damage_.Rects());
   damage_.Clear();
+  // The first picture is on the screen: what was left for later is read now.
+  if (shown_ && !read_ahead_) {
+    read_ahead_ = true;
+    for (const auto& c : form_->Components()) c->ReadAhead();
+  }
 }
 
 bool TApplication::Show() {

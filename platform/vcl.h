@@ -56,6 +56,11 @@ class TComponent : public TPersistent {
   // wrong type.
   virtual bool ReadProperty(const std::string& name, const StoreValue& value);
   virtual PictureFrames ShownFrames() const { return {}; }
+  // Reads now what the component left to read until it is needed (a strip's
+  // rows). The application calls it on every component of its form once the
+  // first picture is on the screen, so that the window shows without waiting
+  // for it and play never does.
+  virtual void ReadAhead() {}
 
  private:
   TComponent* owner_;
@@ -317,6 +322,7 @@ class TApplication {
   std::vector<TApplicationEvents*> idle_handlers_;
   bool terminated_ = false;
   bool shown_ = false;
+  bool read_ahead_ = false;  // the components have read ahead (after the first present)
   bool muted_ = false;
   unsigned idle_calls_ = 0;
   DamageList damage_;

@@ -120,11 +120,11 @@ TEST(BmpLayout, RowsAreReadAtTheFirstLook) {
 }
 
 // A drawing call on a bitmap whose rows are still to be read reads just the
-// part it draws, straight from the file (so a picture drawn once is never read
-// whole), and draws what a bitmap already read draws: every layout, every way
-// of combining, and parts that start on any column (two pixels share a byte
-// at 4 bits). The second call reads the rows whole.
-TEST(BmpLayout, TheFirstDrawReadsStraightFromTheFile) {
+// part it draws, straight from the file, and draws what a bitmap already read
+// draws: every layout, every way of combining, and parts that start on any
+// column (two pixels share a byte at 4 bits). Only a look at the pixels reads
+// the rows whole.
+TEST(BmpLayout, DrawingReadsStraightFromTheFileUntilThePixelsAreRead) {
   constexpr std::uint32_t dest = 0x5A3C96;
   struct Draw {
     const char* what;
@@ -160,13 +160,16 @@ TEST(BmpLayout, TheFirstDrawReadsStraightFromTheFile) {
       std::vector<std::uint32_t> want(12, dest), got(12, dest);
       plat::TCanvas to_want(want.data(), 4, 3), to_get(got.data(), 4, 3);
       d.draw(to_want, read);
-      d.draw(to_get, pending);
-      EXPECT_EQ(got, want);
-      EXPECT_TRUE(pending.Pending()) << "drawn once: not read whole";
+      for (int time = 1; time <= 2; ++time) {
+        got.assign(12, dest);
+        d.draw(to_get, pending);
+        EXPECT_EQ(got, want) << "drawing " << time;
+        EXPECT_TRUE(pending.Pending()) << "drawing " << time << " reads only the part drawn";
+      }
+      (void)pending.Pixels();
       got.assign(12, dest);
       d.draw(to_get, pending);
-      EXPECT_EQ(got, want);
-      EXPECT_FALSE(pending.Pending()) << "drawn twice: read whole";
+      EXPECT_EQ(got, want) << "from the pixels";
     }
   }
 }

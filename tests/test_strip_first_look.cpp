@@ -1,12 +1,14 @@
-// The strips are checked when the window is built and read into pixels when
-// first drawn: a damaged strip still stops the start-up with the same error,
-// nothing is read before the window opens but the title picture, and a strip
-// read late holds the pixels of the file it came from.
+// The strips are checked when the window is built and read into pixels once
+// the first picture is on the screen: a damaged strip still stops the
+// start-up with the same error, no strip is read whole before the first
+// picture, and a strip read late holds the pixels of the file it came from;
+// the clips are played where they lie.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
+// The headless backend, calling `on_present` before each present.
+struct WatchedBackend : plat::HeadlessBackend {
+  void Present(const std::uint32_t* fb, int width, int height, const std::vector<plat::TRect>& rects) override {
+    if (on_present) on_present();
+    HeadlessBackend::Present(fb, width, height, rects);
+  }
+  std::function<void()> on_present;
+};
+
 // The window built as the game builds it, from `store` read in place.
 struct Window {
   explicit Window(const Bytes& store, const Bytes* pictures = nullptr) : app(backend) {
@@ -50,7 +61,7 @@ struct Window {
     form = pictures ? app.CreateForm<TForm1>(store.data(), store.size(), pictures->data(), pictures->size())
                     : app.CreateForm<TForm1>(store.data(), store.size());
   }
-  plat::HeadlessBackend backend;
+  WatchedBackend backend;
   plat::TApplication app;
   TForm1* form = nullptr;
 };
@@ -125,10 +136,10 @@ TEST(StripFirstLook, DamagedStripStopsTheStartUp) {
 }
 
 // Building the window reads no strip's rows, and the first picture reads none
-// whole: the title's background is drawn straight from its file. Each strip
-// is read once, at its first look, into the pixels of its file (in English
-// too, where some strips are replaced).
-TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
+// whole: the title's background is drawn straight from its file. Right after
+// that picture is presented every strip is read, once, into the pixels of its
+// file (in English too, where some strips are replaced).
+TEST(StripFirstLook, StripsAreReadRightAfterTheFirstPicture) {
   const Bytes store(tamoril::StoreData(), tamoril::StoreData() + tamoril::StoreSize());
   const Bytes english(tamoril::EnglishPicturesData(), tamoril::EnglishPicturesData() + tamoril::EnglishPicturesSize());
   for (const bool en : {false, true}) {
@@ -140,9 +151,18 @@ TEST(StripFirstLook, StripsAreReadWhenFirstDrawn) {
     ASSERT_EQ(strips.size(), 17u);
     for (TBitmapList* s : strips) EXPECT_TRUE(s->Bitmap().Pending()) << s->Name;
 
+    std::vector<std::string> read_before;  // strips read whole before the first present
+    int presents = 0;
+    w.backend.on_present = [&] {
+      if (presents++ == 0)
+        for (TBitmapList* s : strips)
+          if (!s->Bitmap().Pending()) read_before.push_back(s->Name);
+    };
     ASSERT_TRUE(w.app.Show());
     w.app.ProcessMessages();  // the first picture: the title's background
-    for (TBitmapList* s : strips) EXPECT_TRUE(s->Bitmap().Pending()) << s->Name;
+    ASSERT_EQ(presents, 1);
+    EXPECT_EQ(read_before, std::vector<std::string>{});
+    for (TBitmapList* s : strips) EXPECT_FALSE(s->Bitmap().Pending()) << s->Name << " read after the first picture";
     StoreObject ja_store = plat::ParseStore(store.data(), store.size());
     const Bytes& title = Property(Child(ja_store, "start"), "Bitmap.Data")->AsBytes();
     std::vector<std::uint32_t> shown(w.form->Framebuffer().begin(), w.form->Framebuffer().end());
