@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<std::uint32_t> px(64 * 48);
   plat::TCanvas canvas(px.data(), 64, 48);
-  // The first drawing call reads the part it draws straight from the file;
-  // the second reads the rows whole, whatever is drawn.
+  // Drawing reads the part drawn straight from the file, until a look at the
+  // pixels reads the rows whole; then the same drawing from the pixels.
   const plat::TRect part{bitmap.Width() - 11, 1, bitmap.Width() + 25, 35};
   canvas.Brush.Style = plat::TBrushStyle::bsClear;
   canvas.BrushCopy({5, 5, 40, 40}, bitmap, part, bitmap.TransparentColor());
+  canvas.Draw(-3, -2, bitmap);
+  (void)bitmap.Pixels();
   canvas.Draw(-3, -2, bitmap);
   canvas.CopyRect({5, 5, 40, 40}, bitmap, part);
   return 0;

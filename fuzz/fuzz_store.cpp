@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A strip with fewer frames than the game draws stops the drawing with
     // the strip's own error; that is not a fault of the reader.
   }
-  // Every strip's rows read whole, drawn or not (the first drawing call reads
-  // only the part it draws), and every clip decoded.
+  // Every strip's rows read whole, drawn or not (the window reads them after
+  // its first picture, which a damaged store may never reach), and every
+  // clip decoded.
   plat::SdlAudio audio;
   for (const auto& c : form->Components()) {
     if (auto* strip = dynamic_cast<TBitmapList*>(c.get())) (void)strip->Bitmap().Pixels();
