@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 
 #include "platform/little_endian.h"
 
@@ -161,9 +161,8 @@ TColor TBitmap::TransparentColor() const {
 // been read, else only the part drawn, straight from the pending file image.
 class BitmapReader {
  public:
-  explicit BitmapReader(const TBitmap& b) : b_(b) {
-    if (b.bmp_) rows_.emplace(b.bmp_);
-  }
+  explicit BitmapReader(const TBitmap& b)
+      : b_(b), rows_(b.bmp_ ? std::make_unique<const StoredRows>(b.bmp_) : nullptr) {}
   // Pixels (x0, y) to (x1 - 1, y): p[x - x0] is pixel (x, y). Valid until the
   // next call.
   const std::uint32_t* Span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
@@ -175,7 +174,7 @@ class BitmapReader {
 
  private:
   const TBitmap& b_;
-  std::optional<StoredRows> rows_;
+  std::unique_ptr<const StoredRows> rows_;  // while the rows are still to be read
   std::vector<std::uint32_t> span_;
 };
 
