@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/access.h"
-#include "assets/store_data.h"
+#include "app/entry.h"
 #include "game/DeckList.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/printable.h"
@@ -406,39 +406,21 @@ TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&
 
 TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
                          const std::function<void(TForm1&)>& prepare) {
-  // The replay's hooks go in before the creation handler runs, so that a given
-  // deck replaces the very first shuffle.
-  app.OnFormCreating = [&prepare](plat::TForm& f) {
-    if (prepare) prepare(static_cast<TForm1&>(f));
-  };
-  struct Reset {
-    plat::TApplication& app;
-    ~Reset() { app.OnFormCreating = nullptr; }
-  } reset{app};
-  app.StoresBuiltIn = true;  // the program's own stores, read as the game reads them
-  if (language == plat::Language::English)
-    return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
-                                  tamoril::EnglishPicturesSize());
-  return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  // The game's own start-up: a given deck replaces the very first shuffle.
+  return tamoril::CreateGameForm(app, language, prepare);
 }
 
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& out, const FormMaker& make,
          std::ostream& err) {
   TracingBackend backend(options.time_of_day_ms);
   plat::TApplication app(backend);
-  app.Initialize();
-  app.Title = "Tamoril";
+  tamoril::StartApplication(app);
   Trace trace(out, backend);
   std::deque<std::vector<std::int32_t>> decks(options.decks.begin(), options.decks.end());
 
   const std::function<void(TForm1&)> prepare = [&](TForm1& f) {
     trace.form = &f;
-    f.ShuffleOverride = [&decks](GameState& s) {
-      if (decks.empty()) return false;
-      std::copy(decks.front().begin(), decks.front().end(), s.deck);
-      decks.pop_front();
-      return true;
-    };
+    tamoril::DealDecks(f, decks);
     f.OnRandom = [&trace](std::int32_t n, std::int32_t& v) {
       trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
     };
