@@ -26,13 +26,9 @@ void StartApplication(plat::TApplication& app) {
 
 TForm1* CreateGameForm(plat::TApplication& app, plat::Language language,
                        const std::function<void(TForm1&)>& creating) {
-  app.OnFormCreating = [&creating](plat::TForm& form) {
-    if (creating) creating(static_cast<TForm1&>(form));
-  };
-  struct Reset {
-    plat::TApplication& app;
-    ~Reset() { app.OnFormCreating = nullptr; }
-  } reset{app};
+  const plat::TApplicationWatch watch(app, {.form_creating = [&creating](plat::TForm& form) {
+                                        if (creating) creating(static_cast<TForm1&>(form));
+                                      }});
   // The stores below are the program's own: the strips are read where they lie.
   app.StoresBuiltIn = true;
   // English replaces the pictures that carry words; the rest is shared.

@@ -429,24 +429,34 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   trace.form = form;
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };
-  app.OnInputHandled = [&](const plat::InputEvent& e) {
-    if (e.kind != plat::InputEvent::Kind::MouseDown) return;
-    trace.Event("click",
-                ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y) + ",\"button\":\"" +
-                    ButtonName(e.button) + "\"",
-                true);
-  };
-  app.OnPlay = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); };
   bool exposed = false;  // an expose has been dispatched and not yet repainted
-  app.OnPainted = [&] {
-    exposed = false;
-    trace.Event("paint");
-  };
-  app.OnPictureShown = [&](const plat::TImage& img) {
-    trace.Event("show", ",\"name\":" + JsonString(img.Name) + ",\"visible\":" + (img.Visible() ? "true" : "false"));
-  };
-  // Keys, the focus and the narration, as the program has them. A key is
-  // traced when it arrives; the press it makes is traced as a click.
+  // A key is traced when it arrives, before the press it makes is traced as
+  // a click.
+  const plat::TApplicationWatch watch(
+      app, {.watch_input =
+                [&](const plat::InputEvent& e) {
+                  if (e.kind == plat::InputEvent::Kind::Key) trace.Event("key", ",\"name\":" + JsonString(KeyName(e)));
+                },
+            .input_handled =
+                [&](const plat::InputEvent& e) {
+                  if (e.kind != plat::InputEvent::Kind::MouseDown) return;
+                  trace.Event("click",
+                              ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y) + ",\"button\":\"" +
+                                  ButtonName(e.button) + "\"",
+                              true);
+                },
+            .painted =
+                [&] {
+                  exposed = false;
+                  trace.Event("paint");
+                },
+            .picture_shown =
+                [&](const plat::TImage& img) {
+                  trace.Event("show", ",\"name\":" + JsonString(img.Name) +
+                                          ",\"visible\":" + (img.Visible() ? "true" : "false"));
+                },
+            .played = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); }});
+  // Keys, the focus and the narration, as the program has them.
   std::ofstream narration;
   if (options.narrate_file) {
     narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
@@ -456,11 +466,6 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     if (narration.is_open()) narration << line << "\n";
   });
   access.Attach(app, *form);
-  auto keys_in = app.OnInputArrived;
-  app.OnInputArrived = [&, keys_in](const plat::InputEvent& e) {
-    if (e.kind == plat::InputEvent::Kind::Key) trace.Event("key", ",\"name\":" + JsonString(KeyName(e)));
-    keys_in(e);
-  };
 
   // Time runs out --max-ms after the start, or else 10 s after the last
   // scripted action has happened, and never later than a day after the
