@@ -2,7 +2,9 @@
 # Installs what is missing, builds Tamoril and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer
 # (leaks included). Warnings are errors in the sanitizer build, and in the
-# normal build too when run by CI (CI=true). Then, when clang is there, builds
+# normal build too when run by CI (CI=true); a Release build (the players'
+# zips' and the page's build type) is built, not tested, with warnings as
+# errors, since the optimizer's warnings differ. Then, when clang is there, builds
 # the tests with clang (warnings as errors) and runs them, and fuzzes every
 # reader of the store for a bounded time (fuzz/run.sh), and, when the
 # asset generators' packages are there, makes every picture, clip and the
@@ -28,6 +30,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_WERROR=$werror
 cmake --build build -j"$jobs"
 echo "normal build: $((SECONDS - build_start)) s"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Release build, warnings as errors (built only: the tests run above)"
+build_start=$SECONDS
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTAMORIL_WERROR=ON -DTAMORIL_TESTS=OFF
+cmake --build build-release -j"$jobs"
+echo "Release build: $((SECONDS - build_start)) s"
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
