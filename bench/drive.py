@@ -100,13 +100,13 @@ def play_game(exe, args, env):
             if rounds > 60:
                 raise RuntimeError("the game did not end")
             # Phase 3: the "no exchange" button; keep all five cards.
-            wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+            win.wait_until("keep", timeout=15, what="the deal to end", proc=p, poll=0.1)
             win.press("exchange")
             # Phase 4: bet, showdown, fold.
-            wait_for(lambda: win.shot().holds("button:1=3"), 10, "the betting buttons", p)
+            win.wait_until("button:1=3", timeout=10, what="the betting buttons", proc=p, poll=0.1)
             if rounds <= args.showdowns:
                 win.press("showdown")
-                wait_for(lambda: win.shot().holds("button:0=5"), 15, "the result screen", p)
+                win.wait_until("button:0=5", timeout=15, what="the result screen", proc=p, poll=0.1)
                 time.sleep(0.9)  # the result's last ticks; the next-round button opens
                 win.press("next_round")  # next round (ignored once the game is over)
             else:

@@ -12,7 +12,7 @@ folder assets/generated).
 As a module (run inside an X server; DISPLAY set):
     win = find_window(proc=p)          # the visible window named Tamoril
     win.press("showdown")              # the point table_layout.json gives
-    wait_for(lambda: win.shot().holds("result"), 30, "the result", proc=p)
+    win.wait_until("result", timeout=30, what="the result", proc=p)
 
 As a program, for the shell tests (one line on standard error and status 1
 when a wait runs out or the program ends first; status 2 on a wrong call):
@@ -46,6 +46,9 @@ CAPTION = "Tamoril"
 CRIMSON = (0xE1, 0x07, 0x5B)     # the logo letters
 RING = (0xFF, 0xE6, 0x00)        # the yellow of the focus ring (the window layer draws it)
 NEAR = 8                         # a colour within this of another, each channel, is that colour
+# Wine draws the frame of an unmanaged window itself (the test prefixes ask for
+# unmanaged windows): the client area starts this far into the X window.
+WINE_FRAME = (3, 22)
 
 _layout = None
 _assets = os.environ.get("TAMORIL_ASSETS", "")
@@ -156,6 +159,14 @@ class Window:
         whole = ImageGrab.grab(bbox=(self.x, self.y, self.x + self.w, self.y + self.h),
                                xdisplay=self.display).convert("RGB")
         return Shot(whole, self.picture)
+
+    def wait_until(self, *checks, timeout=30.0, what=None, proc=None, poll=0.25):
+        """The first shot that shows every check (CHECKS below), taken within
+        `timeout` seconds; fails as wait_for does, naming `what`."""
+        def shown():
+            shot = self.shot()
+            return shot if shot.holds(*checks) else None
+        return wait_for(shown, timeout, what or " ".join(checks), proc, poll)
 
 
 def find_window(caption=CAPTION, timeout=30.0, proc=None, picture=(0, 0)):
