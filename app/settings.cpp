@@ -136,7 +136,12 @@ ReadSettings ParseSettings(std::string_view text) {
       continue;
     }
     if (seen[k]) {
-      problem(line_number, "'" + std::string(name) + "' given twice");
+      // Built by appending: GCC 12 in a Release build warns falsely
+      // (-Wrestrict) on the same made with operator+.
+      std::string what = "'";
+      what += name;
+      what += "' given twice";
+      problem(line_number, what);
       continue;
     }
     const int v = ValueOf(keys[k], value);
