@@ -38,9 +38,9 @@ double ReportedDesktopFactor(SDL_Window*) { return 0; }
 
 bool NextEvent(SDL_Event& event) {
   // Every pump reads the X connection and looks for controllers plugged in
-  // (a handful of system calls), and a tick would pump four times within a
+  // (a handful of system calls), and a tick pumped several times within a
   // fraction of a millisecond: right after its wait, which pumped as it ran
-  // out, at each look of the frame loop and before the next wait, which
+  // out, and at each look of the frame loop before the next wait, which
   // pumps again first. Anything that arrives wakes the wait, so when the wait
   // ran out and this is the same millisecond or the next, only the events SDL
   // already holds are taken.
