@@ -7,6 +7,7 @@
 // hands those to PlayGame inside RunGuarded (guard.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,10 @@ struct GameStart {
   // nothing is narrated. Keys and the focus ring work either way.
   std::function<void(const std::string& line)> narrate;
 };
+
+// At most this many characters of what a message quotes from outside (an
+// argument, a page parameter), control bytes written as \xHH.
+constexpr std::size_t kMaxQuoted = 80;
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying
 // why ("language 'xx' is not ja or en").

@@ -10,6 +10,7 @@
 #include "app/line_output.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/printable.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
 
@@ -42,6 +43,15 @@ struct ArgumentRefused {};
 [[noreturn]] void UsageError(const std::string& what) {
   plat::Report(plat::Channel::kErr, "tamoril: " + what + "; " + kUsage + "\n");
   throw ArgumentRefused{};
+}
+
+// An argument as the error line quotes it: in quotes, control bytes as \xHH
+// (a line end in an argument would split the line), cut after a few words.
+std::string Quoted(const std::string& argument) {
+  std::string q = "'";
+  q += plat::Printable(argument, tamoril::kMaxQuoted);
+  q += "'";
+  return q;
 }
 
 // The value of option `name` when argv[i] is "NAME VALUE" (taking the next
@@ -84,7 +94,7 @@ int Run(int argc, char** argv) {
         options.scale = plat::kAutoScale;
       } else {
         if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '0' + plat::kMaxScale)
-          UsageError("scale '" + *v + "' is not auto or a number from " + kScales);
+          UsageError("scale " + Quoted(*v) + " is not auto or a number from " + kScales);
         options.scale = (*v)[0] - '0';
       }
     } else if (auto lang = OptionValue("--lang", "ja or en", argc, argv, i)) {
@@ -92,7 +102,7 @@ int Run(int argc, char** argv) {
       start.language = tamoril::LanguageOption(*lang, why);
       if (!start.language) UsageError(why);
     } else {
-      UsageError("unknown argument '" + a + "'");
+      UsageError("unknown argument " + Quoted(a));
     }
   }
   start.system_language = tamoril::SystemLanguage();
