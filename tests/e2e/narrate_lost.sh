@@ -89,6 +89,7 @@ one_line "a reader gone"
 step "--narrate into a pipe whose reader has stopped: keys never block the game"
 exec 3> >(exec sleep 9999)
 reader=$!
+trap 'kill "$reader" 2>/dev/null' EXIT  # also when the test fails
 env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate >&3 2>"$ERR_FILE" 3>&- &
 PID=$!
 exec 3>&-

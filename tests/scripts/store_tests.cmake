@@ -127,7 +127,7 @@ add_test(NAME mkstore.OutputWholeOrNotAtAll
 
 # A long description (400,000 properties, 4 MB of the 16 MB allowed) is read
 # in a moment, and what is refused at its end still names its line. Counting
-# the lines from the start for every property took about 17 minutes here.
+# the lines from the start for every property took 16 minutes here.
 add_test(NAME mkstore.LongDescriptionNamesTheLastLine
          COMMAND sh -c "awk 'BEGIN { print \"object Big: TBig\"; for (i = 0; i < 400000; i++) print \"  Left = 1\";
                                      print \"  Bogus = 1\"; print \"end\" }' >\"$1/long.txt\" && \"$0\" \"$1/long.txt\" \"$1/long.store\""
