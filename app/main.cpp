@@ -49,7 +49,7 @@ struct ArgumentRefused {};
 // (a line end in an argument would split the line), cut after a few words.
 std::string Quoted(const std::string& argument) {
   std::string q = "'";
-  q += plat::Printable(argument, tamoril::kMaxQuoted);
+  q += plat::Printable(argument, plat::kMaxQuoted);
   q += "'";
   return q;
 }

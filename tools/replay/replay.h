@@ -15,7 +15,6 @@
 // ACTION: click X Y [left|right|middle] | key NAME | expose | shot FILE | close
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -28,10 +27,6 @@
 #include "platform/language.h"
 
 namespace replay {
-
-// Text from outside (a file name, a piece of the script) that a message quotes:
-// at most this many characters of it.
-constexpr std::size_t kMaxQuoted = 80;
 
 struct ScriptAction {
   enum class Kind { Click, Key, Expose, Shot, Close };
