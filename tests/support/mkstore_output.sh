@@ -30,25 +30,32 @@ folder|a folder|exists and is not a regular file
 link|a link to a store|exists and is not a regular file
 dangling|a link to nothing|exists and is not a regular file
 full|a good store, writes failing|cannot write
+full_small|a good store of a few bytes (kept in a buffer until the close), writes failing|cannot write
 missing|in a folder that does not exist|cannot write
 '
+# A store of 31 bytes.
+printf "object Tiny: TTiny\n  Caption = 'Tiny'\nend\n" >"$work/tiny.txt"
+
 echo "$cases" | while IFS='|' read -r case what says; do
   [ -n "$case" ] || continue
   rm -rf "$work/out" && mkdir "$work/out"
   out=$work/out/store
   limit=unlimited
+  made_from=$description
   case $case in
     fifo) mkfifo "$out" ;;
     folder) mkdir "$out" ;;
     link) "$mkstore" "$description" "$work/target" && ln -s "$work/target" "$out" ;;
     dangling) ln -s "$work/nothing" "$out" ;;
     full) "$mkstore" "$description" "$out" && cp "$out" "$work/good" && limit=0 ;;
+    full_small) made_from=$work/tiny.txt
+      "$mkstore" "$made_from" "$out" && cp "$out" "$work/good" && limit=0 ;;
     missing) out=$work/out/none/store ;;
   esac
   # Ignored signals stay ignored across exec: the limit then fails the write
   # (EFBIG) instead of ending mkstore. What it says comes through a pipe,
   # which the limit does not bound.
-  said=$( (trap '' XFSZ; ulimit -f "$limit"; exec "$mkstore" "$description" "$out") 2>&1)
+  said=$( (trap '' XFSZ; ulimit -f "$limit"; exec "$mkstore" "$made_from" "$out") 2>&1)
   got=$?
   [ "$got" = 1 ] || fail "exit status $got, expected 1"
   [ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && printf '%s\n' "$said" | grep -q "$says" ||
@@ -57,7 +64,7 @@ echo "$cases" | while IFS='|' read -r case what says; do
     fifo) [ -p "$out" ] || fail "the FIFO was replaced" ;;
     folder) [ -d "$out" ] && [ -z "$(ls -A "$out")" ] || fail "the folder was changed" ;;
     link | dangling) [ -L "$out" ] || fail "the link was replaced" ;;
-    full) cmp -s "$out" "$work/good" || fail "the old store was changed" ;;
+    full | full_small) cmp -s "$out" "$work/good" || fail "the old store was changed" ;;
   esac
   no_leftovers "$(basename "$out")"
   [ "$failures" -eq 0 ] || exit 1
