@@ -4,9 +4,9 @@
 # (leaks included). Warnings are errors in the sanitizer build, and in the
 # normal build too when run by CI (CI=true). Then, when clang is there, builds
 # the tests with clang (warnings as errors) and runs them, and fuzzes every
-# reader of the store for a bounded time (fuzz/run.sh), and, when the
-# asset generators' packages are there, makes every picture, clip and the
-# contact sheet again and checks that they are the committed bytes. Then it
+# reader of the store for a bounded time (fuzz/run.sh), and installs the
+# asset generators' packages, makes every picture, clip and the contact
+# sheet again and checks that they are the committed bytes. Then it
 # builds the Debian package twice and tests it (tests/packaging/deb_stage.sh:
 # it installs the package into this system and purges it again), builds the
 # page for the browser and plays it in headless Chromium (tests/web/run.sh).
@@ -63,11 +63,13 @@ else
   echo "clang++ is not installed: fuzzing skipped"
 fi
 
-echo "== asset generators (when their packages are installed)"
+echo "== asset generators: every picture, clip and sheet made again, the committed bytes"
 if ! git rev-parse --git-dir >/dev/null 2>&1; then
-  echo "not a git checkout: asset generators skipped"
-elif tools/assets/install_deps.sh --check; then
+  echo "not a git checkout: nothing to compare the asset generators' files with"
+  exit 1
+else
   assets_start=$SECONDS
+  tools/assets/install_deps.sh
   tools/assets/regenerate.sh
   git diff --exit-code --stat -- assets/generated docs
   untracked=$(git status --porcelain --untracked-files=all -- assets/generated docs)
@@ -77,8 +79,6 @@ elif tools/assets/install_deps.sh --check; then
     exit 1
   fi
   echo "asset generators: the same bytes ($((SECONDS - assets_start)) s)"
-else
-  echo "asset generators skipped (tools/assets/install_deps.sh installs their packages)"
 fi
 
 echo "== Debian package: built twice (the same bytes), lintian, installed, checked and purged"
