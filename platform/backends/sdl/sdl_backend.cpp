@@ -164,7 +164,8 @@ void SdlBackend::CloseNow() {
 
 bool SdlBackend::Init() {
   // Video and audio; the game controllers come after the first picture.
-  // Show the window surface with plain X11 calls, not through an OpenGL texture:
+  // Show the window surface through the window system's own framebuffer
+  // (X11's images on Linux, a GDI bitmap on Windows), not an OpenGL texture:
   // on a machine without a GPU driver that texture costs a software renderer,
   // about 100 MB and a full-window render on every present. A hint, so the
   // player's environment can still say otherwise.
@@ -391,7 +392,8 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
     for (const TRect& r : rects)
       if (const TRect c = Intersect(r, picture); !c.Empty()) parts.push_back(c);
   if (parts.empty() && !impl_->force_ring) return;
-  // All in 64 bits: scale times picture size never overflows here.
+  // The picture at its scale fits an int (at most four times the game's
+  // size); the offsets into the surface below are 64-bit.
   const Placement at = Place(surf->w, surf->h, width * n, height * n);
   if (fresh) {
     // The window colour round the picture, where the window is larger.
@@ -458,9 +460,9 @@ void SdlBackend::StartControllers() {
   if (impl_->controllers_up) return;
   impl_->controllers_up = true;
   sdl_system::QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    // No controllers: the keyboard and the mouse still play.
-  }
+  // When the subsystem does not start there are no controllers, and the
+  // keyboard and the mouse still play: its result changes nothing.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlBackend::ShowFocus(const std::optional<TRect>& box) {

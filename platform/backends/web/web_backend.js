@@ -126,7 +126,8 @@ mergeInto(LibraryManager.library, {
       var key = named[e.key];
       if (key === undefined && e.key.length === 1) {
         var c = e.key.toLowerCase();
-        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);  // M is the page's mute switch
+        // M is the page's mute switch (web/index.html), not the game's key.
+        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);
       }
       // Digits from the number row on layouts that put other characters there.
       if (key === undefined && /^(Digit|Numpad)[1-9]$/.test(e.code)) key = e.code.charCodeAt(e.code.length - 1);
