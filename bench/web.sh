@@ -19,4 +19,4 @@ built bash scripts/build-web.sh --spin-wait
 built bash tests/web/setup.sh
 echo "bench: measuring (about 4 minutes a run)" >&2
 exec node "$here/web_cpu.js" --normal "$root/dist/web" --spin "$root/dist/web-spin" \
-  --layout "$root/build-web-host/table_layout.json" "$@"
+  --layout "$root/build/host/table_layout.json" "$@"

@@ -13,7 +13,7 @@
 // usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--runs N] [--secs S]
 //        node bench/web_cpu.js --normal DIST --spin none ...   (the phone and start-up figures only)
 // JSON: the build's table_layout.json (the points pressed, the title's colour;
-// scripts/build-web.sh leaves it in build-web-host/).
+// scripts/build-web.sh leaves it in build/host/).
 // (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)
 'use strict';
 

@@ -1,0 +1,24 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt-house-scripts/platform/backends/sdl/sdl_backend.cpp" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_backend.cpp.o" "gcc" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_backend.cpp.o.d"
+  "/work/wt-house-scripts/platform/backends/sdl/sdl_icon.cpp" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_icon.cpp.o" "gcc" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_icon.cpp.o.d"
+  "/work/wt-house-scripts/platform/backends/sdl/sdl_posix.cpp" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_posix.cpp.o" "gcc" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_posix.cpp.o.d"
+  "/work/wt-house-scripts/platform/backends/sdl/sdl_x11.cpp" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_x11.cpp.o" "gcc" "platform/backends/sdl/CMakeFiles/tamoril_sdl.dir/sdl_x11.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt-house-scripts/build-web-host/platform/backends/sdl/CMakeFiles/tamoril_sdl_audio.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web-host/platform/CMakeFiles/tamoril_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,28 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt-house-scripts/app/web_main.cpp" "app/CMakeFiles/tamoril.dir/web_main.cpp.o" "gcc" "app/CMakeFiles/tamoril.dir/web_main.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt-house-scripts/build-web/app/CMakeFiles/tamoril_entry.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/platform/backends/web/CMakeFiles/tamoril_web.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/assets/CMakeFiles/tamoril_store.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/app/CMakeFiles/tamoril_guard.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/app/CMakeFiles/tamoril_access.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/game/CMakeFiles/tamoril_game.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/media/CMakeFiles/tamoril_media.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/platform/backends/sdl/CMakeFiles/tamoril_sdl_audio.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/platform/CMakeFiles/tamoril_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,2 @@
+# Empty dependencies file for tamoril_media.
+# This may be replaced when dependencies are built.

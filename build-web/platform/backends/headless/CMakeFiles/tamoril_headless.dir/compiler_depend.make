@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for tamoril_headless.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,2 @@
+# Empty dependencies file for tamoril_sdl_audio.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,21 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt-house-scripts/platform/backends/web/web_backend.cpp" "platform/backends/web/CMakeFiles/tamoril_web.dir/web_backend.cpp.o" "gcc" "platform/backends/web/CMakeFiles/tamoril_web.dir/web_backend.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt-house-scripts/build-web/platform/backends/sdl/CMakeFiles/tamoril_sdl_audio.dir/DependInfo.cmake"
+  "/work/wt-house-scripts/build-web/platform/CMakeFiles/tamoril_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")
