@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libtamoril_sdl_audio.a"
-)
