@@ -68,7 +68,7 @@ stage_clang() {
 stage_fuzz() {
   local t=$SECONDS
   CC=clang CXX=clang++ cmake -S . -B build/fuzzing -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_FUZZ=ON -DTAMORIL_TESTS=OFF
-  cmake --build build/fuzzing -j"$jobs" --target fuzz_store fuzz_bmp fuzz_ico fuzz_jpeg fuzz_wav fuzz_seeds
+  cmake --build build/fuzzing -j"$jobs" --target fuzz_store fuzz_bmp fuzz_ico fuzz_jpeg fuzz_wav fuzz_settings fuzz_seeds
   took "fuzz build" $t
   fuzz/run.sh build/fuzzing 30
 }
