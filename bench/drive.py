@@ -130,10 +130,10 @@ def play_game(exe, args, env):
             rounds += 1
             if rounds > 60:
                 raise RuntimeError("the game did not end")
-            # Phase 3: the "no exchange" button; keep all five cards.
+            # The exchange (kPhaseExchange): the "no exchange" button; keep all five cards.
             win.wait_until("keep", timeout=15, what="the deal to end", proc=p, poll=0.1)
             win.press("exchange")
-            # Phase 4: bet, showdown, fold.
+            # The betting (kPhaseBetting): bet, showdown, fold.
             win.wait_until("button:1=3", timeout=10, what="the betting buttons", proc=p, poll=0.1)
             if rounds <= args.showdowns:
                 win.press("showdown")
@@ -179,7 +179,7 @@ def game_at_rest(exe, args, env):
         time.sleep(args.floor_secs)
         title = s.shares()
         win.press("title")
-        wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+        win.wait_until("keep", timeout=15, what="the deal to end", proc=p, poll=0.1)
         time.sleep(1.0)  # the deal's last clip is over
         s = NsSample(p.pid)
         time.sleep(args.floor_secs)
