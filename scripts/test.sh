@@ -9,10 +9,13 @@
 # contact sheet again and checks that they are the committed bytes. Then it
 # builds the Debian package twice and tests it (tests/packaging/deb_stage.sh:
 # it installs the package into this system and purges it again), builds the
+# arm64 package and the portable Linux folders and runs them under qemu and in
+# Debian 13 and 11 roots (tests/packaging/linux_stage.sh), builds the
 # page for the browser and plays it in headless Chromium (tests/web/run.sh).
 # Last, it builds the Windows programs and tests them under Wine
 # (tests/windows/stage.sh), and checks that the release's zips come out the
-# same when built again in another folder (tests/release/rebuild.sh). Prints
+# same when built again in another folder, and the portable Linux tarballs
+# (tests/release/rebuild.sh). Prints
 # each stage's time, and exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -83,6 +86,8 @@ fi
 
 echo "== Debian package: built twice (the same bytes), lintian, installed, checked and purged"
 bash tests/packaging/deb_stage.sh
+echo "== Linux beyond Debian 12: the arm64 package and the portable folders, under qemu and in Debian 13 and 11"
+bash tests/packaging/linux_stage.sh
 
 echo "== browser: the page built to WebAssembly, played in headless Chromium"
 web_start=$SECONDS
@@ -99,4 +104,5 @@ release_start=$SECONDS
 python3 tools/release/notices.py --check
 bash tests/release/rebuild.sh web
 bash tests/release/rebuild.sh windows
+bash tests/release/rebuild.sh linux
 echo "release stage: $((SECONDS - release_start)) s"
