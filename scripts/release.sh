@@ -12,6 +12,7 @@
 #   tamoril-<version>-windows-x64.zip
 #   tamoril-<version>-web.zip              the web page, index.html at its root (scripts/build-web.sh)
 #   tamoril-<version>.tar.gz               the source, from git archive
+#   io.tamoril.tamoril.json                the Flatpak manifest for that source
 #   SHA256SUMS                             their checksums (sha256sum -c SHA256SUMS)
 #
 # The version is CMakeLists.txt's. SOURCE_DATE_EPOCH is the last commit's
@@ -52,6 +53,13 @@ python3 tools/release/notices.py --check
 # The source: git archive takes its times from the commit; gzip -n leaves out
 # the name and time it would add.
 git archive --format=tar --prefix="tamoril-$version/" HEAD | gzip -n -9 > "dist/tamoril-$version.tar.gz"
+
+# The Flatpak manifest, for the source just made (packaging/flatpak/README.md).
+sha=$(sha256sum < "dist/tamoril-$version.tar.gz" | cut -d' ' -f1)
+sed -e "s|@SOURCE_TARBALL@|tamoril-$version.tar.gz|" -e "s|@SOURCE_SHA256@|$sha|" \
+  packaging/flatpak/io.tamoril.tamoril.json.in > dist/io.tamoril.tamoril.json
+python3 tests/packaging/check_flatpak.py . dist
+files+=(io.tamoril.tamoril.json)
 
 (cd dist && sha256sum "${files[@]}" > SHA256SUMS.tmp && mv SHA256SUMS.tmp SHA256SUMS)
 echo "== release $version in dist/ ($((SECONDS - start)) s):"
