@@ -28,7 +28,7 @@ if [ "${1-}" = --arch ]; then
   shift 2
   if [ "$arch" != arm64 ]; then
     . scripts/lib/arm64.sh
-    arm64_packages libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64
+    arm64_packages
     arch=arm64
     cross=(-a arm64)
     export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS-}"
@@ -47,6 +47,14 @@ else
 fi
 src=$work/tamoril-$version
 copy_tree "$src"
+if [ ${#cross[@]} -gt 0 ]; then
+  # The arm64 libraries debian/control asks for, beside this machine's.
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 build-dep -y \
+    --no-install-recommends -a arm64 "$src" >"$work/build-dep.log" 2>&1 ||
+    { tail -n 20 "$work/build-dep.log" >&2; echo "build-deb: the arm64 build dependencies could not be installed" >&2; exit 1; }
+fi
 
 log=$work/build.log
 if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=${TAMORIL_JOBS:-2} ${DEB_BUILD_OPTIONS-}" \

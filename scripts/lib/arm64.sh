@@ -6,10 +6,11 @@
 #                             (for example libsdl2-dev:arm64), adding arm64
 #                             to dpkg's architectures first (multiarch).
 arm64_packages() {
-  local sudo=()
+  local sudo=() added=no
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     "${sudo[@]}" dpkg --add-architecture arm64
+    added=yes  # apt's lists must now be read again, for arm64
   fi
   # missing_packages knows names without an architecture only.
   local p wanted=()
@@ -17,8 +18,9 @@ arm64_packages() {
     dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null | grep -q '^ii' || wanted+=("$p")
   done
   mapfile -t -O ${#wanted[@]} wanted < <(missing_packages crossbuild-essential-arm64 qemu-user-static)
-  [ ${#wanted[@]} -gt 0 ] || return 0
+  [ ${#wanted[@]} -gt 0 ] || [ $added = yes ] || return 0
   "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update
+  [ ${#wanted[@]} -gt 0 ] || return 0
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
     install -y --no-install-recommends "${wanted[@]}"
 }

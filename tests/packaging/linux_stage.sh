@@ -6,7 +6,9 @@
 #   1. builds the arm64 package (scripts/build-deb.sh --arch arm64) and the
 #      portable folders for x86_64 and arm64 (scripts/build-portable.sh),
 #      while Debian 13 and Debian 11 roots are made (or reused) by
-#      debootstrap in the background (scripts/lib/debian-root.sh);
+#      debootstrap in the background (scripts/lib/debian-root.sh); then the
+#      arm64 package once more in another folder, in the background of the
+#      steps below, to check it is the same bytes;
 #   2. tests/packaging/check_floor.py on each: the arm64 package's Depends
 #      and symbol versions, the portable programs' libraries and symbols;
 #   3. the arm64 programs under qemu (called directly: binfmt may be off):
@@ -61,6 +63,11 @@ took "the portable folders" $t
 arm_deb=dist/$(tamoril_deb_file arm64)
 amd_deb=dist/$(tamoril_deb_file amd64)
 [ -f "$amd_deb" ] || bash scripts/build-deb.sh
+# The arm64 package again in a folder of another name, while the programs are
+# tried: the same bytes.
+cp "$arm_deb" "$work/first-arm64.deb"
+bash scripts/build-deb.sh --arch arm64 "$work/second-build" >"$work/second-build.log" 2>&1 &
+second_pid=$!
 portable() { echo "build-portable/$1/dist/tamoril-$version-linux-$1"; }
 export TAMORIL_LAYOUT=$root/build-portable/x86_64/table_layout.json
 
@@ -88,9 +95,10 @@ for program in "$work/arm64/usr/games/tamoril" "$(portable arm64)/bin/tamoril"; 
   out=$(arm64_run "$program" --version 2>&1) || true
   [ "$out" = "tamoril $version" ] && ok "qemu: ${program#"$work/"} --version" || fail "qemu: $program --version says '$out'"
 done
-# Under qemu-user, SDL's stand-in sound device (the tests' SDL_AUDIODRIVER=
-# dummy) spins without end, and the D-Bus session bus would be started
-# through an amd64 program: the game plays muted, with no session bus.
+# Under qemu-user, with SDL's stand-in sound device (the tests'
+# SDL_AUDIODRIVER=dummy) the program spins and never shows its window, and
+# the D-Bus session bus would be started through an amd64 program: there the
+# game plays muted, with no session bus.
 cat > "$work/tamoril-arm64" <<EOF
 #!/bin/sh
 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent exec qemu-aarch64-static -L /usr/aarch64-linux-gnu \
@@ -141,6 +149,14 @@ EOF
   bash tests/e2e/play_keys.sh "$work/tamoril-trixie" "$work/e2e-trixie" ||
     fail "the portable program in Debian 13 did not play by keys"
   chroot "$box" env HOME=/root sh "$folder/install.sh" --uninstall || fail "install.sh --uninstall in Debian 13"
+  # Refusals: one line and a status, nothing touched.
+  for refusal in "1 --uninstall" "2 --bogus"; do
+    code=0
+    said=$(chroot "$box" env HOME=/root sh "$folder/install.sh" ${refusal#* } 2>&1) || code=$?
+    [ "$code" = "${refusal%% *}" ] && [ "$(wc -l <<<"$said")" = 1 ] &&
+      ok "install.sh ${refusal#* } (not installed): exit $code, '$said'" ||
+      fail "install.sh ${refusal#* }: exit $code, said '$said'"
+  done
   (cd "$box/root/.local" && find . | sort) > "$work/local-after"
   if diff "$work/local-before" "$work/local-after"; then ok "--uninstall left ~/.local as it was"
   else fail "--uninstall left ~/.local changed (above)"; fi
@@ -175,6 +191,15 @@ EOF
   umount "$box/tmp/.X11-unix" "$box/dev" "$box/proc"
   took "Debian 13: the amd64 package" $t
 fi
+
+t=$SECONDS
+if wait "$second_pid" && cmp -s "$arm_deb" "$work/first-arm64.deb"; then
+  ok "two builds of the arm64 package in two folders are the same bytes ($(sha256sum < "$arm_deb" | cut -c1-16)...)"
+else
+  tail -n 5 "$work/second-build.log"
+  fail "the arm64 package built again in another folder differs (or failed)"
+fi
+took "waiting for the second arm64 package" $t
 
 t=$SECONDS
 echo "== roots without X11, and of glibc 2.31"
