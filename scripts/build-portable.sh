@@ -15,7 +15,7 @@
 # compilers. SOURCE_DATE_EPOCH (default: the last commit's time) gives every
 # file's time, so the same tree gives the same bytes in any folder.
 # Build trees: build-portable/host (mkstore for this machine, arm64 only) and
-# build-portable/<arch>. Installs what it needs (as root or with sudo).
+# build-portable/<arch> (made afresh each time). Installs what it needs (as root or with sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -59,6 +59,9 @@ else
   config+=(-DCMAKE_PREFIX_PATH="$sdl")
 fi
 t=$SECONDS
+# Always a fresh tree: a tree left from older sources gave a program of other
+# bytes than a fresh one (the release must be the same from any folder).
+rm -rf "$tree"
 cmake "${config[@]}" >/dev/null
 cmake --build "$tree" -j"$jobs" --target tamoril
 took "tamoril for linux-$arch" $t
