@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/deck.h"
 #include "app/keys.h"
 #include "app/narration.h"
 #include "game/Unit1.h"
@@ -18,15 +19,18 @@ namespace tamoril {
 class Access {
  public:
   // `say` gets each narration line; without it nothing is narrated.
-  Access(plat::Language language, std::function<void(const std::string&)> say)
-      : narrator_(language), say_(std::move(say)) {}
+  Access(plat::Language language, std::function<void(const std::string&)> say);
 
   // Takes over the application's key input and chains itself after the
-  // observers already set (OnInputHandled, OnIdleReturned). `app` and `form`
-  // must outlive this object's use.
-  void Attach(plat::TApplication& app, TForm1& form);
+  // observers already set (OnInputHandled, OnIdleReturned), and shows the
+  // four-colour faces if asked (before the window is first drawn). `app` and
+  // `form` must outlive this object's use.
+  void Attach(plat::TApplication& app, TForm1& form, bool four_colour = false);
 
   const FocusKeys& Keys() const { return keys_; }
+  bool FourColour() const { return deck_.FourColour(); }
+  // Called after the C key has switched the deck, with the deck now shown.
+  std::function<void(bool four_colour)> OnDeckChanged;
 
  private:
   void OnInput(const plat::InputEvent& e);
@@ -37,6 +41,7 @@ class Access {
   TForm1* form_ = nullptr;
   FocusKeys keys_;
   Narrator narrator_;
+  DeckChoice deck_;
   std::function<void(const std::string&)> say_;
   std::optional<plat::TRect> ring_;
 };

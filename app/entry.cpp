@@ -46,8 +46,10 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
     TForm1* form = language == plat::Language::English
                        ? app.CreateForm<TForm1>(StoreData(), StoreSize(), EnglishPicturesData(), EnglishPicturesSize())
                        : app.CreateForm<TForm1>(StoreData(), StoreSize());
-    // Keys, the focus ring and the narration, over the game as it is.
-    access.Attach(app, *form);
+    // Keys, the focus ring and the narration, over the game as it is, and
+    // the deck the player chose.
+    access.OnDeckChanged = start.deck_changed;
+    access.Attach(app, *form, start.four_colour);
   } catch (const std::exception& e) {
     plat::Report(plat::Channel::kErr,
                  std::string(kProgramName) + ": the stored window description is damaged: " + e.what() + "\n");

@@ -36,6 +36,7 @@ KeyAction FocusKeys::OnKey(std::uint32_t key, bool shift, const GameState& s) {
   namespace k = plat::keys;
   shown_ = true;
   if (key == 'm') return {KeyAction::Kind::kMute};
+  if (key == 'c') return {KeyAction::Kind::kDeck};
   const std::vector<Target> all = targets::Pressable(s);
   const std::optional<Target> now = Focus(s);
   auto press = [&](Target t) {

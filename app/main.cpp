@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate] [--help] [--version]";
+const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--four-colour|--two-colour] [--narrate] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -29,6 +29,8 @@ void PrintHelp() {
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
+                   "  --four-colour  the four-colour deck: diamonds blue, clubs green (C switches)\n"
+                   "  --two-colour   the classic deck: diamonds and hearts red, clubs and spades black\n"
                    "  --narrate   say what happens at the table on standard output, one line\n"
                    "              each (UTF-8), for a screen reader or a speech program:\n"
                    "              tamoril --narrate | espeak-ng\n"
@@ -72,6 +74,8 @@ int Run(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--four-colour" || a == "--two-colour") {
+      start.four_colour = a == "--four-colour";
     } else if (a == "--narrate") {
       // Straight to standard output, a line at a time (a pipe to a speech
       // program speaks each as it comes), never into a message box.
