@@ -34,9 +34,10 @@ std::optional<Target> FocusKeys::Focus(const GameState& s) const {
 
 KeyAction FocusKeys::OnKey(std::uint32_t key, bool shift, const GameState& s) {
   namespace k = plat::keys;
+  // The deck is a switch of the pictures, like the page's: it shows no ring.
+  if (key == 'c') return {KeyAction::Kind::kDeck};
   shown_ = true;
   if (key == 'm') return {KeyAction::Kind::kMute};
-  if (key == 'c') return {KeyAction::Kind::kDeck};
   const std::vector<Target> all = targets::Pressable(s);
   const std::optional<Target> now = Focus(s);
   auto press = [&](Target t) {

@@ -38,7 +38,7 @@ struct KeyAction {
 class FocusKeys {
  public:
   // What the key does in state `s`, moving the focus as it says. Every key
-  // shows the focus ring.
+  // but C (the deck) shows the focus ring.
   KeyAction OnKey(std::uint32_t key, bool shift, const GameState& s);
   // The focus in state `s`: the target last focused while a press reaches it,
   // else the first target a press reaches; nothing while none does.

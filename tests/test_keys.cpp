@@ -174,6 +174,7 @@ TEST(FocusKeys, DeckKeyWorksInEveryPhaseAndKeepsTheFocus) {
     const auto before = keys.Focus(InPhase(phase));
     EXPECT_EQ(keys.OnKey('c', false, InPhase(phase)), tamoril::KeyAction{Kind::kDeck});
     EXPECT_EQ(keys.Focus(InPhase(phase)), before);
+    EXPECT_FALSE(keys.Shown()) << "a switch of the pictures, not a move of the focus";
   }
   tamoril::FocusKeys keys;
   ASSERT_EQ(keys.OnKey(k::kRight, false, InPhase(kPhaseExchange)), (tamoril::KeyAction{Kind::kMove, targets::Card(1)}));
