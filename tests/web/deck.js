@@ -62,11 +62,11 @@ async function main() {
     page = await open('deck');
     await hear(page);
     say('the classic faces by default, the switch outside the picture and not pressed');
-    await page.goto(`${url}?lang=en&deck=${DECK.join(',')}`, {waitUntil: 'load'});
+    await page.goto(`${url}?lang=ja&deck=${DECK.join(',')}`, {waitUntil: 'load'});
     await deal(page);
     await waitFor(page, 'the classic faces', rowFrom(CLASSIC));
     let s = await switchState(page);
-    if (s.pressed !== 'false' || s.name !== 'Four-colour cards' || !s.outside) throw new Error(`the switch: ${JSON.stringify(s)}`);
+    if (s.pressed !== 'false' || s.name !== '4色のカード' || !s.outside) throw new Error(`the switch: ${JSON.stringify(s)}`);
 
     say('the C key: the dealt cards in four colours at once, the switch pressed, the change said');
     await page.keyboard.press('c');
@@ -74,7 +74,7 @@ async function main() {
     s = await switchState(page);
     if (s.pressed !== 'true' || s.stored !== '1') throw new Error(`after C the switch: ${JSON.stringify(s)}`);
     const lines = await said(page);
-    if (!lines.includes('Four-colour deck: diamonds blue, clubs green.')) throw new Error(`the live region said ${lines.slice(-3)}`);
+    if (!lines.includes('4色のカード：ダイヤは青、クラブは緑。')) throw new Error(`the live region said ${lines.slice(-3)}`);
 
     say('the switch: back to the classic faces, then four colours again');
     await page.click('#deck');
@@ -91,11 +91,11 @@ async function main() {
     s = await switchState(page);
     if (s.pressed !== 'true') throw new Error(`after the reload the switch: ${JSON.stringify(s)}`);
 
-    say('the Japanese page names the switch in Japanese');
-    await page.goto(`${url}?lang=ja`, {waitUntil: 'load'});
-    await titleShown(page);
+    say('the English page names the switch in English');
+    await page.goto(`${url}?lang=en`, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module && Module.tamorilSwitchDeck, {timeout: 30000});
     s = await switchState(page);
-    if (s.name !== '4色のカード' || s.pressed !== 'true') throw new Error(`the Japanese switch: ${JSON.stringify(s)}`);
+    if (s.name !== 'Four-colour cards' || s.pressed !== 'true') throw new Error(`the English switch: ${JSON.stringify(s)}`);
     if (problems.length) throw new Error(problems.join('; '));
   } catch (e) {
     await shotOnFailure(page, options.shots, 'deck-failure.png');
