@@ -11,21 +11,11 @@ void Access::Attach(plat::TApplication& app, TForm1& form, bool four_colour) {
   app_ = &app;
   form_ = &form;
   deck_.Choose(form, four_colour);
-  app.OnInputArrived = [this](const plat::InputEvent& e) { OnInput(e); };
-  auto handled = app.OnInputHandled;
-  app.OnInputHandled = [this, handled](const plat::InputEvent& e) {
-    if (handled) handled(e);
-    Observe();
-  };
-  auto idle = app.OnIdleReturned;
-  app.OnIdleReturned = [this, idle] {
-    if (idle) idle();
-    Observe();
-  };
+  app.AddObserver(*this);
   narrator_.Observe(form.State());
 }
 
-void Access::OnInput(const plat::InputEvent& e) {
+void Access::TakeInput(const plat::InputEvent& e) {
   using Kind = plat::InputEvent::Kind;
   if (e.kind == Kind::MouseDown || e.kind == Kind::PointerMoved) {
     keys_.Hide();

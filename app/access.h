@@ -16,15 +16,16 @@
 
 namespace tamoril {
 
-class Access {
+class Access : private plat::TApplicationObserver {
  public:
   // `say` gets each narration line; without it nothing is narrated.
   Access(plat::Language language, std::function<void(const std::string&)> say);
 
-  // Takes over the application's key input and chains itself after the
-  // observers already set (OnInputHandled, OnIdleReturned), and shows the
-  // four-colour faces if asked (before the window is first drawn). `app` and
-  // `form` must outlive this object's use.
+  // Watches `app` from now on: takes its keys and pointer moves, and says
+  // what changed after each handled press and idle call; shows the
+  // four-colour faces if asked (before the window is first drawn). `form`
+  // must outlive this object's use; the application and this object may end
+  // in either order.
   void Attach(plat::TApplication& app, TForm1& form, bool four_colour = false);
 
   const FocusKeys& Keys() const { return keys_; }
@@ -33,7 +34,9 @@ class Access {
   std::function<void(bool four_colour)> OnDeckChanged;
 
  private:
-  void OnInput(const plat::InputEvent& e);
+  void TakeInput(const plat::InputEvent& e) override;
+  void InputHandled(const plat::InputEvent&) override { Observe(); }
+  void IdleReturned() override { Observe(); }
   void Observe();
   void ShowRing();
 
