@@ -926,3 +926,52 @@ TEST(ReplayDeck, TheDeckKeyRedrawsTheFacesAndChangesNothingElse) {
     }
   EXPECT_EQ(differ, 0) << "pixels changed outside the faces";
 }
+
+// The deck switched at every stage of a round (the deal flying in, the
+// exchange under way, the betting, the showdown, the result) plays the same
+// game as a key that does nothing at the same moments: the same events, states
+// and times. The result screen then shows both hands from the four-colour strip.
+TEST(ReplayDeck, SwitchingAtAnyMomentLeavesTheGameAsItIs) {
+  const std::string shot = TempPath("deck-result.png");
+  std::vector<std::int32_t> deck = {38, 51, 2, 16, 50, 30, 43, 13, 27, 11};  // the opponent wins without a swap
+  for (std::int32_t c = 0; c < 52; ++c)
+    if (std::find(deck.begin(), deck.end(), c) == deck.end()) deck.push_back(c);
+  const std::vector<std::string> args = {"--time-of-day", "3600000", "--deck", DeckList(deck)};
+  const int moments[] = {500, 1300, 1700, 2950, 3100, 3500, 4200, 5200, 6000, 8000, 8500};
+  auto script = [&](const char* key) {
+    std::string s = "at 1000 click 300 300\n"
+                    "at 2900 click 80 360   # mark card 1\n"
+                    "at 3000 click 440 410  # exchange it\n"
+                    "at 6500 click 500 410  # showdown\n"
+                    "at 11000 shot " + shot + "\nat 11500 close\n";
+    for (int ms : moments) s += "at " + std::to_string(ms) + " key " + key + "\n";
+    return s;
+  };
+  const Outcome plain = ReplayScript(script("9"), args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome switched = ReplayScript(script("c"), args);
+  ASSERT_EQ(switched.status, 0) << switched.err;
+  auto without_keys = [](const std::string& trace) {
+    std::vector<std::string> lines;
+    for (const Ev& e : Parse(trace))
+      if (e.ev != "key") lines.push_back(e.line);
+    return lines;
+  };
+  EXPECT_EQ(without_keys(switched.out), without_keys(plain.out));
+  ASSERT_EQ(Only(Parse(switched.out), "key").size(), std::size(moments));
+
+  // An odd number of switches: the four-colour faces on the result screen.
+  const Picture result = ReadPng(shot);
+  ASSERT_EQ(result.w, layout::kClientWidth);
+  const plat::TBitmap four_faces = StripOf(tamoril::FourColourCardsData(), tamoril::FourColourCardsSize(), "card_g");
+  std::vector<std::int32_t> s;  // the last state traced: deck[0..4] the opponent's hand, [5..9] the player's
+  for (const Ev& e : Parse(switched.out))
+    if (!e.state.empty()) s = e.state;
+  ASSERT_EQ(s.size(), 100u);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("card " + std::to_string(k + 1));
+    EXPECT_TRUE(ShowsFrame(result, layout::CardX(k), layout::kCpuRowY, four_faces, layout::kCardWidth, s[std::size_t(k)]));
+    EXPECT_TRUE(ShowsFrame(result, layout::CardX(k), layout::kPlayerRowY, four_faces, layout::kCardWidth,
+                           s[std::size_t(5 + k)]));
+  }
+}
