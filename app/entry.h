@@ -39,6 +39,10 @@ struct GameStart {
   // Where the narration's lines go (--narrate, the page's live region); none:
   // nothing is narrated. Keys and the focus ring work either way.
   std::function<void(const std::string& line)> narrate;
+  // The card faces shown from the start: the four-colour deck, or the classic one.
+  bool four_colour = false;
+  // Told the deck now shown each time the player switches it (the C key).
+  std::function<void(bool four_colour)> deck_changed;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

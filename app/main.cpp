@@ -8,6 +8,7 @@
 #include "app/entry.h"
 #include "app/guard.h"
 #include "app/line_output.h"
+#include "app/settings_file.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/printable.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate] [--help] [--version]";
+const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--four-colour|--two-colour] [--narrate] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -30,6 +31,9 @@ void PrintHelp() {
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
+                   "  --four-colour  the four-colour deck: diamonds blue, clubs green (C switches)\n"
+                   "  --two-colour   the classic deck: diamonds and hearts red, clubs and spades black\n"
+                   "                 (without either, the deck last chosen by C, kept in the settings file)\n"
                    "  --narrate   say what happens at the table on standard output, one line\n"
                    "              each (UTF-8), for a screen reader or a speech program:\n"
                    "              tamoril --narrate | espeak-ng\n"
@@ -67,10 +71,30 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
   return std::nullopt;
 }
 
+// The deck the game starts with: the option's, else the one the settings file
+// keeps; a switch while playing is written there (the file read afresh, so
+// that only the deck changes). Without a place for the file nothing is kept.
+void ChooseDeck(tamoril::GameStart& start, std::optional<bool> option) {
+  std::string why;
+  const std::string path = tamoril::SettingsPath(why);
+  start.four_colour = option.value_or(false);
+  if (path.empty()) return;
+  const tamoril::LoadedSettings kept = tamoril::LoadSettings(path);
+  if (!kept.notice.empty()) plat::Report(plat::Channel::kErr, kept.notice + "\n");
+  start.four_colour = option.value_or(kept.settings.four_colour);
+  start.deck_changed = [path](bool four_colour) {
+    tamoril::Settings s = tamoril::LoadSettings(path).settings;
+    s.four_colour = four_colour;
+    const std::string failed = tamoril::SaveSettings(path, s);
+    if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
+  };
+}
+
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
   std::optional<tamoril::LineOutput> narration;  // made before the game, which says lines until its end
   tamoril::GameStart start;
+  std::optional<bool> four_colour;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -83,6 +107,8 @@ int Run(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--four-colour" || a == "--two-colour") {
+      four_colour = a == "--four-colour";
     } else if (a == "--narrate") {
       // To standard output, a line at a time (a pipe to a speech program
       // speaks each as it comes), never into a message box, and never
@@ -106,6 +132,7 @@ int Run(int argc, char** argv) {
     }
   }
   start.system_language = tamoril::SystemLanguage();
+  ChooseDeck(start, four_colour);
 
   plat::SdlBackend backend(options);
   if (!backend.Init()) return 1;

@@ -29,7 +29,8 @@ when a wait runs out or the program ends first; status 2 on a wrong call):
 
 The checks, each "NAME" or "NAME:ARG" (see CHECKS below): title, face_box,
 face_box_top, backs[:K,K...], button:PLACE=FRAME, keep, betting, result,
-cleared, table, end_picture, border, ring:K, no_ring:K, not_black.
+cleared, table, end_picture, border, ring:K, no_ring:K, not_black,
+faces:ROW[=four-colour].
 """
 import argparse
 import os
@@ -229,11 +230,13 @@ class Shot:
         """Whether the w x h area at (x, y) is frame k of the strip `name`."""
         return self.shows(x, y, frame_of(name, k, w, h))
 
-    def card_at(self, x, y):
-        """The card (0..51) the area of a card at (x, y) shows, or -1."""
+    def card_at(self, x, y, faces="card_g.bmp"):
+        """The card (0..51) the area of a card at (x, y) shows, or -1; the
+        faces of the strip `faces` (the four-colour deck's:
+        "four-colour/card_g.bmp")."""
         w, h = facts().places["card_size"]
         seen = self.area(x, y, w, h)
-        cards = strip("card_g.bmp")
+        cards = strip(faces)
         for k in range(cards.width // w):
             if ImageChops.difference(seen, cards.crop((k * w, 0, k * w + w, h))).getbbox() is None:
                 return k
@@ -363,6 +366,14 @@ def _not_black(shot, _):
     return shot.picture.getbbox() is not None
 
 
+def _faces(shot, arg):
+    """faces:ROW or faces:ROW=four-colour: every card of the row (cpu,
+    player) face up from the classic deck's strip, or the four-colour one's."""
+    row, _, deck = arg.partition("=")
+    faces = deck + "/card_g.bmp" if deck else "card_g.bmp"
+    return all(shot.card_at(x, y, faces) >= 0 for x, y in facts().places[row + "_cards"])
+
+
 CHECKS = {
     "title": _title,
     "face_box": _face_box,
@@ -379,6 +390,7 @@ CHECKS = {
     "ring": _ring,
     "no_ring": _no_ring,
     "not_black": _not_black,
+    "faces": _faces,
 }
 
 
