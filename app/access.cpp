@@ -10,6 +10,7 @@ void Access::Attach(plat::TApplication& app, TForm1& form) {
   app.OnInputHandled = [this, handled](const plat::InputEvent& e) {
     if (handled) handled(e);
     Observe();
+    cut_next_ = false;  // what the press changed later is said in turn
   };
   auto idle = app.OnIdleReturned;
   app.OnIdleReturned = [this, idle] {
@@ -24,19 +25,34 @@ void Access::OnInput(const plat::InputEvent& e) {
   if (e.kind == Kind::MouseDown || e.kind == Kind::PointerMoved) {
     keys_.Hide();
     ShowRing();
+    cut_next_ = e.kind == Kind::MouseDown;
     return;
   }
   if (e.kind != Kind::Key) return;
   Observe();  // what happened since the last dispatch is said before what the key does
+  cut_next_ = true;
   const KeyAction a = keys_.OnKey(e.key, e.shift, form_->State());
   switch (a.kind) {
     case KeyAction::Kind::kMute:
       app_->SetMuted(!app_->Muted());
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
-      if (say_) say_(narrator_.MuteLine(app_->Muted()));
+      Say(narrator_.MuteLine(app_->Muted()), true);
       break;
     case KeyAction::Kind::kMove:
-      if (say_) say_(narrator_.FocusLine(a.target, form_->State()));
+      Say(narrator_.FocusLine(a.target, form_->State()), true);
+      break;
+    case KeyAction::Kind::kNarration:
+      if (!say_) break;
+      if (on_) Say(narrator_.NarrationLine(false), true);
+      on_ = !on_;
+      if (on_) Say(narrator_.NarrationLine(true), true);
+      if (on_turned_) on_turned_(on_);
+      break;
+    case KeyAction::Kind::kRepeat:
+      if (!last_.empty()) Say(std::string(last_), true);
+      break;
+    case KeyAction::Kind::kTable:
+      Say(narrator_.TableLine(form_->State()), true);
       break;
     case KeyAction::Kind::kPress: {
       const targets::Point at = targets::Centre(a.target, form_->State());
@@ -50,9 +66,14 @@ void Access::OnInput(const plat::InputEvent& e) {
 }
 
 void Access::Observe() {
-  for (const std::string& line : narrator_.Observe(form_->State()))
-    if (say_) say_(line);
+  for (const std::string& line : narrator_.Observe(form_->State())) Say(line, cut_next_);
   ShowRing();
+}
+
+void Access::Say(const std::string& line, bool cuts_in) {
+  last_ = line;
+  cut_next_ = false;  // the rest of this moment follows in order
+  if (on_ && say_) say_(line, cuts_in);
 }
 
 void Access::ShowRing() {

@@ -2,6 +2,9 @@
 // move the focus or press a target (a mouse press at its centre, through the
 // form's own press handler), the backend draws the ring over the picture, and
 // the narrator's lines go to `say`. Used by both entries and by tamoril-replay.
+//
+// A line said because of a new key press or click cuts in: it stops what is
+// still being said (`cuts_in`); the lines of one moment follow it in order.
 #pragma once
 
 #include <functional>
@@ -17,9 +20,12 @@ namespace tamoril {
 
 class Access {
  public:
-  // `say` gets each narration line; without it nothing is narrated.
-  Access(plat::Language language, std::function<void(const std::string&)> say)
-      : narrator_(language), say_(std::move(say)) {}
+  using Sink = std::function<void(const std::string& line, bool cuts_in)>;
+  // `say` gets each narration line while the narration is on (`on` at the
+  // start, then turned by its key); without it nothing is narrated.
+  // `on_turned` hears the narration's key turn it.
+  Access(plat::Language language, Sink say, bool on = true, std::function<void(bool on)> on_turned = {})
+      : narrator_(language), say_(std::move(say)), on_(on), on_turned_(std::move(on_turned)) {}
 
   // Takes over the application's key input and chains itself after the
   // observers already set (OnInputHandled, OnIdleReturned). `app` and `form`
@@ -27,17 +33,23 @@ class Access {
   void Attach(plat::TApplication& app, TForm1& form);
 
   const FocusKeys& Keys() const { return keys_; }
+  bool NarrationOn() const { return on_; }
 
  private:
   void OnInput(const plat::InputEvent& e);
   void Observe();
   void ShowRing();
+  void Say(const std::string& line, bool cuts_in);
 
   plat::TApplication* app_ = nullptr;
   TForm1* form_ = nullptr;
   FocusKeys keys_;
   Narrator narrator_;
-  std::function<void(const std::string&)> say_;
+  Sink say_;
+  bool on_;
+  std::function<void(bool)> on_turned_;
+  std::string last_;        // the last line said, for the repeat key
+  bool cut_next_ = false;   // the next line comes from a new press
   std::optional<plat::TRect> ring_;
 };
 

@@ -21,7 +21,7 @@ std::optional<plat::Language> LanguageOption(const std::string& value, std::stri
 GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   // Made before the application, which calls it until its end.
   const plat::Language language = plat::ChooseLanguage(start.language, start.system_language);
-  Access access(language, start.narrate);
+  Access access(language, start.narrate, start.narration_on, start.narration_turned);
   plat::TApplication app(backend);
   app.Initialize();
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help

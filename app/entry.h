@@ -28,9 +28,14 @@ struct GameStart {
   // For tests: the deck that the window's first shuffle takes instead of
   // shuffling (the random generator is neither reseeded nor drawn from).
   std::optional<std::vector<std::int32_t>> first_deck;
-  // Where the narration's lines go (--narrate, the page's live region); none:
-  // nothing is narrated. Keys and the focus ring work either way.
-  std::function<void(const std::string& line)> narrate;
+  // Where the narration's lines go (the speech service, standard output, the
+  // page's live region), with whether the line cuts in on what is still being
+  // said; none: nothing is narrated. Keys and the focus ring work either way.
+  std::function<void(const std::string& line, bool cuts_in)> narrate;
+  // Whether the narration speaks from the start (its key turns it later),
+  // and who hears that key turn it.
+  bool narration_on = true;
+  std::function<void(bool on)> narration_turned;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

@@ -12,6 +12,9 @@
 //   R  S  F               raise, showdown, fold
 //   N                     next round
 //   M                     sound off and on
+//   F8                    narration off and on
+//   F9                    the last line of the narration again
+//   T                     the whole table said now
 //
 // The letters stand for the buttons' English words and mean the same in both
 // editions (the layout's letter, not the key's place: Z on a German keyboard
@@ -28,7 +31,7 @@
 namespace tamoril {
 
 struct KeyAction {
-  enum class Kind { kNone, kMove, kPress, kMute };
+  enum class Kind { kNone, kMove, kPress, kMute, kNarration, kRepeat, kTable };
   Kind kind = Kind::kNone;
   targets::Target target = targets::Target::kAnywhere;  // kMove: the new focus; kPress: what to press
   bool operator==(const KeyAction&) const = default;

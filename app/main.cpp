@@ -75,7 +75,7 @@ int Run(int argc, char** argv) {
     } else if (a == "--narrate") {
       // Straight to standard output, a line at a time (a pipe to a speech
       // program speaks each as it comes), never into a message box.
-      start.narrate = [](const std::string& line) {
+      start.narrate = [](const std::string& line, bool) {
         std::fputs((line + "\n").c_str(), stdout);
         std::fflush(stdout);
       };

@@ -55,7 +55,7 @@ int Run() {
   }
   start.system_language = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
   // The narration goes to the page's live region, for the player's screen reader.
-  start.narrate = [](const std::string& line) { plat::WebBackend::Narrate(line); };
+  start.narrate = [](const std::string& line, bool) { plat::WebBackend::Narrate(line); };
 
   plat::WebBackend backend;
   return tamoril::PlayGame(backend, start) == tamoril::GameEnd::kClosed ? 0 : 1;

@@ -300,7 +300,7 @@ std::optional<NamedKey> KeyNamed(const std::string& name) {
     bool shift;
   } kNames[] = {{"space", ' ', false},      {"enter", k::kEnter, false},   {"tab", k::kTab, false},
                 {"shift+tab", k::kTab, true}, {"left", k::kLeft, false},   {"right", k::kRight, false},
-                {"up", k::kUp, false},        {"down", k::kDown, false},   {"escape", k::kEscape, false},
+                {"up", k::kUp, false},        {"down", k::kDown, false},   {"escape", k::kEscape, false}, {"f8", k::kF8, false}, {"f9", k::kF9, false},
                 {"pad-a", k::kPadA, false},   {"pad-start", k::kPadStart, false}};
   for (const auto& n : kNames)
     if (name == n.name) return NamedKey{n.key, n.shift};
@@ -470,7 +470,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
     if (!narration) err << "tamoril-replay: cannot write the narration " << *options.narrate_file << "\n";
   }
-  tamoril::Access access(options.language, [&](const std::string& line) {
+  tamoril::Access access(options.language, [&](const std::string& line, bool) {
     if (narration.is_open()) narration << line << "\n";
   });
   access.Attach(app, *form);

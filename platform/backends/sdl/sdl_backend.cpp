@@ -111,6 +111,8 @@ std::uint32_t KeyOf(const SDL_Keysym& k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return keys::kEnter;
     case SDLK_ESCAPE: return keys::kEscape;
+    case SDLK_F8: return keys::kF8;
+    case SDLK_F9: return keys::kF9;
     case SDLK_SPACE: return ' ';
     default: break;
   }

@@ -103,7 +103,7 @@ mergeInto(LibraryManager.library, {
     document.body.appendChild(live);
     TW.live = live;
     var named = {ArrowLeft: 0x110000, ArrowRight: 0x110001, ArrowUp: 0x110002, ArrowDown: 0x110003,
-                 Enter: 0x110005, Escape: 0x110006, ' ': 32};
+                 Enter: 0x110005, Escape: 0x110006, F8: 0x110007, F9: 0x110008, ' ': 32};
     document.addEventListener('keydown', function(e) {
       var active = document.activeElement;
       if (active && active !== document.body && active !== canvas) return;
