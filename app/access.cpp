@@ -1,5 +1,7 @@
 #include "app/access.h"
 
+#include <chrono>
+
 namespace tamoril {
 
 void Access::Attach(plat::TApplication& app, TForm1& form) {
@@ -43,6 +45,7 @@ void Access::OnInput(const plat::InputEvent& e) {
       break;
     case KeyAction::Kind::kNarration:
       if (!say_) break;
+      turn_on_when_ = {};
       if (on_) Say(narrator_.NarrationLine(false), true);
       on_ = !on_;
       if (on_) Say(narrator_.NarrationLine(true), true);
@@ -66,6 +69,15 @@ void Access::OnInput(const plat::InputEvent& e) {
 }
 
 void Access::Observe() {
+  if (turn_on_when_.valid() &&
+      turn_on_when_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const bool on = turn_on_when_.get();
+    turn_on_when_ = {};
+    if (on && !on_ && say_) {
+      on_ = true;
+      Say(narrator_.NarrationLine(true), false);
+    }
+  }
   for (const std::string& line : narrator_.Observe(form_->State())) Say(line, cut_next_);
   ShowRing();
 }

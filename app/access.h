@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,11 @@ class Access {
   // must outlive this object's use.
   void Attach(plat::TApplication& app, TForm1& form);
 
+  // The narration turns on (saying so) when `ready` says true, looked at
+  // after each press and idle call without waiting; an answer that comes
+  // after the narration's key was used is ignored.
+  void TurnOnWhen(std::shared_future<bool> ready) { turn_on_when_ = std::move(ready); }
+
   const FocusKeys& Keys() const { return keys_; }
   bool NarrationOn() const { return on_; }
 
@@ -50,6 +56,7 @@ class Access {
   std::function<void(bool)> on_turned_;
   std::string last_;        // the last line said, for the repeat key
   bool cut_next_ = false;   // the next line comes from a new press
+  std::shared_future<bool> turn_on_when_;
   std::optional<plat::TRect> ring_;
 };
 

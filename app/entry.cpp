@@ -22,6 +22,7 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   // Made before the application, which calls it until its end.
   const plat::Language language = plat::ChooseLanguage(start.language, start.system_language);
   Access access(language, start.narrate, start.narration_on, start.narration_turned);
+  access.TurnOnWhen(start.screen_reader);
   plat::TApplication app(backend);
   app.Initialize();
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct GameStart {
   // and who hears that key turn it.
   bool narration_on = true;
   std::function<void(bool on)> narration_turned;
+  // When valid, and the narration is off: turns it on once it says true (a
+  // screen reader runs). Looked at without waiting.
+  std::shared_future<bool> screen_reader;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

@@ -2,12 +2,14 @@
 // window, and the console (app/console.h); the rest of the start-up is the
 // entry core's (app/entry.h).
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/console.h"
 #include "app/entry.h"
 #include "app/guard.h"
+#include "app/speech.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/report.h"
@@ -16,7 +18,8 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate] [--help] [--version]";
+const std::string kUsage =
+    "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate[=lines]] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -29,9 +32,12 @@ void PrintHelp() {
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
-                   "  --narrate   say what happens at the table on standard output, one line\n"
-                   "              each (UTF-8), for a screen reader or a speech program:\n"
-                   "              tamoril --narrate | espeak-ng\n"
+                   "  --narrate   say what happens at the table aloud, through the system's speech\n"
+                   "              (on by itself while a screen reader runs; F8 turns it off and on)\n"
+                   "  --narrate=lines\n"
+                   "              write what happens at the table to standard output instead, one\n"
+                   "              line each (UTF-8), for a braille display or a speech program:\n"
+                   "              tamoril --narrate=lines | espeak-ng\n"
                    "  --help      show this help and exit\n"
                    "  --version   show the version and exit\n");
 }
@@ -60,6 +66,7 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
   tamoril::GameStart start;
+  enum class Narration { kAuto, kSpeech, kLines } narration = Narration::kAuto;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -73,12 +80,10 @@ int Run(int argc, char** argv) {
     if (a == "--mute") {
       options.mute = true;
     } else if (a == "--narrate") {
-      // Straight to standard output, a line at a time (a pipe to a speech
-      // program speaks each as it comes), never into a message box.
-      start.narrate = [](const std::string& line, bool) {
-        std::fputs((line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-      };
+      narration = Narration::kSpeech;
+    } else if (a.rfind("--narrate=", 0) == 0) {
+      if (a != "--narrate=lines") UsageError("narrate '" + a.substr(10) + "' is not lines");
+      narration = Narration::kLines;
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
       if (*v == "auto") {
         options.scale = plat::kAutoScale;
@@ -99,6 +104,23 @@ int Run(int argc, char** argv) {
 
   plat::SdlBackend backend(options);
   if (!backend.Init()) return 1;
+  // The narration: the system's speech (from the start with --narrate or a
+  // screen reader, else from F8), or lines on standard output.
+  std::unique_ptr<tamoril::Speech> speech;
+  if (narration == Narration::kLines) {
+    // Straight to standard output, a line at a time (a pipe to a speech
+    // program speaks each as it comes), never into a message box.
+    start.narrate = [](const std::string& line, bool) {
+      std::fputs((line + "\n").c_str(), stdout);
+      std::fflush(stdout);
+    };
+  } else {
+    speech = tamoril::OpenSpeech(plat::ChooseLanguage(start.language, start.system_language),
+                                 [&backend] { return backend.NativeWindow(); });
+    start.narrate = [&speech](const std::string& line, bool cuts_in) { speech->Say(line, cuts_in); };
+    start.narration_on = narration == Narration::kSpeech;
+    if (narration == Narration::kAuto) start.screen_reader = tamoril::ScreenReaderRunning().share();
+  }
   switch (tamoril::PlayGame(backend, start)) {
     case tamoril::GameEnd::kClosed:
       return backend.WindowLost() ? 1 : 0;

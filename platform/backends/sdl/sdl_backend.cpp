@@ -77,6 +77,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::ScaleRefused() const { return impl_->scale_refused; }
 bool SdlBackend::WindowLost() const { return impl_->lost; }
 int SdlBackend::Scale() const { return impl_->scale; }
+void* SdlBackend::NativeWindow() const { return sdl_system::NativeWindow(impl_->window); }
 int SdlBackend::ControllersOpen() const { return int(impl_->controllers.size()); }
 
 namespace {

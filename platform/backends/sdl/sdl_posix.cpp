@@ -27,6 +27,8 @@ QuietStderr::~QuietStderr() {
 // GDK_SCALE and X11's Xft.dpi are read by the backend itself.
 double ReportedDesktopFactor(SDL_Window*) { return 0; }
 
+void* NativeWindow(SDL_Window*) { return nullptr; }
+
 bool NextEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
 
 void WaitForEvent(std::optional<std::uint32_t> timeout_ms) {
