@@ -7,22 +7,11 @@ namespace tamoril {
 void Access::Attach(plat::TApplication& app, TForm1& form) {
   app_ = &app;
   form_ = &form;
-  app.OnInputArrived = [this](const plat::InputEvent& e) { OnInput(e); };
-  auto handled = app.OnInputHandled;
-  app.OnInputHandled = [this, handled](const plat::InputEvent& e) {
-    if (handled) handled(e);
-    Observe();
-    cut_next_ = false;  // what the press changed later is said in turn
-  };
-  auto idle = app.OnIdleReturned;
-  app.OnIdleReturned = [this, idle] {
-    if (idle) idle();
-    Observe();
-  };
+  app.AddObserver(*this);
   narrator_.Observe(form.State());
 }
 
-void Access::OnInput(const plat::InputEvent& e) {
+void Access::TakeInput(const plat::InputEvent& e) {
   using Kind = plat::InputEvent::Kind;
   if (e.kind == Kind::MouseDown || e.kind == Kind::PointerMoved) {
     keys_.Hide();

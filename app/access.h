@@ -19,7 +19,7 @@
 
 namespace tamoril {
 
-class Access {
+class Access : private plat::TApplicationObserver {
  public:
   using Sink = std::function<void(const std::string& line, bool cuts_in)>;
   // `say` gets each narration line while the narration is on (`on` at the
@@ -28,9 +28,10 @@ class Access {
   Access(plat::Language language, Sink say, bool on = true, std::function<void(bool on)> on_turned = {})
       : narrator_(language), say_(std::move(say)), on_(on), on_turned_(std::move(on_turned)) {}
 
-  // Takes over the application's key input and chains itself after the
-  // observers already set (OnInputHandled, OnIdleReturned). `app` and `form`
-  // must outlive this object's use.
+  // Watches `app` from now on: takes its keys and pointer moves, and says
+  // what changed after each handled press and idle call. `form` must outlive
+  // this object's use; the application and this object may end in either
+  // order.
   void Attach(plat::TApplication& app, TForm1& form);
 
   // The narration turns on (saying so) when `ready` says true, looked at
@@ -42,7 +43,12 @@ class Access {
   bool NarrationOn() const { return on_; }
 
  private:
-  void OnInput(const plat::InputEvent& e);
+  void TakeInput(const plat::InputEvent& e) override;
+  void InputHandled(const plat::InputEvent&) override {
+    Observe();
+    cut_next_ = false;  // what the press changed later is said in turn
+  }
+  void IdleReturned() override { Observe(); }
   void Observe();
   void ShowRing();
   void Say(const std::string& line, bool cuts_in);

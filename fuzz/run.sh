@@ -9,7 +9,7 @@ set -uo pipefail
 build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH]}
 seconds=${2:-30}
 failed=0
-for target in store bmp ico jpeg wav; do
+for target in store bmp ico jpeg wav settings; do
   bin=$build/fuzz/fuzz_$target
   seeds=$build/fuzz/seeds/$target
   work=$build/fuzz/work/$target

@@ -51,11 +51,11 @@ else
   echo "clang++ is not installed: the clang build skipped"
 fi
 
-echo "== fuzzing (about 30 s for each of the five readers)"
+echo "== fuzzing (about 30 s for each of the six readers)"
 if command -v clang++ >/dev/null 2>&1; then
   fuzz_start=$SECONDS
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_FUZZ=ON -DTAMORIL_TESTS=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_store fuzz_bmp fuzz_ico fuzz_jpeg fuzz_wav fuzz_seeds
+  cmake --build build-fuzz -j"$jobs" --target fuzz_store fuzz_bmp fuzz_ico fuzz_jpeg fuzz_wav fuzz_settings fuzz_seeds
   echo "fuzz build: $((SECONDS - fuzz_start)) s"
   fuzz/run.sh build-fuzz 30
   echo "fuzzing stage: $((SECONDS - fuzz_start)) s"
