@@ -9,6 +9,7 @@
 #include "app/console.h"
 #include "app/entry.h"
 #include "app/guard.h"
+#include "app/settings_file.h"
 #include "app/speech.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -118,8 +119,22 @@ int Run(int argc, char** argv) {
     speech = tamoril::OpenSpeech(plat::ChooseLanguage(start.language, start.system_language),
                                  [&backend] { return backend.NativeWindow(); });
     start.narrate = [&speech](const std::string& line, bool cuts_in) { speech->Say(line, cuts_in); };
-    start.narration_on = narration == Narration::kSpeech;
-    if (narration == Narration::kAuto) start.screen_reader = tamoril::ScreenReaderRunning().share();
+    // Without --narrate, as its key last left it (the settings file), else
+    // as a running screen reader decides; the key's choice is kept.
+    std::string no_place;
+    const std::string settings_path = tamoril::SettingsPath(no_place);
+    const tamoril::NarrationChoice kept =
+        settings_path.empty() ? tamoril::NarrationChoice::kAuto : tamoril::LoadSettings(settings_path).settings.narration;
+    start.narration_on = narration == Narration::kSpeech || kept == tamoril::NarrationChoice::kOn;
+    if (narration == Narration::kAuto && kept == tamoril::NarrationChoice::kAuto)
+      start.screen_reader = tamoril::ScreenReaderRunning().share();
+    start.narration_turned = [settings_path](bool on) {
+      if (settings_path.empty()) return;
+      tamoril::Settings settings = tamoril::LoadSettings(settings_path).settings;
+      settings.narration = on ? tamoril::NarrationChoice::kOn : tamoril::NarrationChoice::kOff;
+      const std::string failed = tamoril::SaveSettings(settings_path, settings);
+      if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
+    };
   }
   switch (tamoril::PlayGame(backend, start)) {
     case tamoril::GameEnd::kClosed:

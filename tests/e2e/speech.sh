@@ -83,7 +83,7 @@ wait_said() {
 }
 start_game() {
   set_extra_env "$TAMORIL"
-  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy SPEECHD_ADDRESS="unix_socket:$SOCKET" "$TAMORIL" "$@" 2>"$ERR_FILE" &
+  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy SPEECHD_ADDRESS="unix_socket:$SOCKET" XDG_CONFIG_HOME="$WORK/config" "$TAMORIL" "$@" 2>"$ERR_FILE" &
   PID=$!
   wait_for_window 30
   xdotool mousemove 1000 700  # the pointer off the window
@@ -155,6 +155,7 @@ while [ "$(has en "The game is over")" -lt 1 ]; do
   sleep 0.3
 done
 close_game
+grep -qx "narration = on" "$WORK/config/tamoril/settings" || fail "the narration key's choice was not kept"
 [ "$(cut -f1 "$SAID" | sort -u | tr '\n' ' ')" = "en " ] || fail "a line in another language: $(cut -f1 "$SAID" | sort -u)"
 
 step "Japanese: the title and the deal spoken in Japanese"
