@@ -32,6 +32,7 @@ ERR_FILE=$WORK/stderr.txt
 SOCKET=$WORK/speechd.sock
 SERVER=
 SILENT=
+rm -rf "$SAID" "$WORK/config" "$WORK/log" "$WORK/server.txt"
 
 # The private configuration: one output module, the generic one, whose command
 # appends the language and the text to SAID; ALSA's null device for its sound.
