@@ -2,6 +2,8 @@
 // (%APPDATA%\Tamoril\settings), with wide-character paths throughout, so that
 // a user name outside the system's code page works.
 #include <windows.h>
+// windows.h names its own ReplaceFile (a macro for ReplaceFileW); ours is settings_io::ReplaceFile.
+#undef ReplaceFile
 
 #include <cwchar>
 #include <cstdlib>
