@@ -148,8 +148,11 @@ class SpeechDispatcher final : public Speech {
       if (!lib || (!connection && Clock::now() < retry_at)) continue;  // dropped: no service now
       lock.unlock();
       if (!connection) {
+        // The user's own server is started when none runs, as a screen
+        // reader's client does; never for an address given (it would be refused).
+        const int autospawn = std::getenv("SPEECHD_ADDRESS") ? 0 : 1;
         char* error = nullptr;
-        connection = lib->open2("tamoril", "narration", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+        connection = lib->open2("tamoril", "narration", nullptr, SPD_MODE_SINGLE, nullptr, autospawn, &error);
         if (!connection) {
           if (!reported) SayUnavailable(std::string("speech-dispatcher cannot be reached (") +
                                         (error ? error : "no reason given") + ")");
