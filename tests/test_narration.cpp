@@ -9,11 +9,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/access.h"
 #include "app/narration.h"
 #include "game/Cards.h"
 #include "replay.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -270,6 +273,44 @@ TEST(Narration, TheShowdownSaysWhatDecided) {
     EXPECT_EQ(en.Decider(k.cpu, k.player, player_wins), k.en);
     EXPECT_EQ(ja.Decider(k.cpu, k.player, player_wins), k.ja) << k.en;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Which lines cut in on what is still being said: a line said because of a
+// new key or click cuts in, the rest of its moment follows in order, and what
+// the game does later by itself (the deal's end, the new cards) waits its turn.
+TEST(Narration, ALineForANewPressCutsInAndTheRestFollow) {
+  testing_support::Game g;
+  std::vector<std::pair<std::string, bool>> said;
+  tamoril::Access access(plat::Language::English,
+                         [&](const std::string& line, bool cuts_in) { said.emplace_back(line, cuts_in); });
+  access.Attach(g.app, *g.form);
+  ASSERT_TRUE(g.ToExchange());
+  auto key = [&](std::uint32_t k) {
+    const std::size_t from = said.size();
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::Kind::Key;
+    e.key = k;
+    g.backend.At(g.backend.Elapsed() + 1, {e, {}});
+    g.StepUntil([&] { return said.size() > from; });
+    return from;
+  };
+  auto starts = [&](std::size_t at, const char* text, bool cuts_in) {
+    ASSERT_LT(at, said.size()) << text;
+    EXPECT_EQ(said[at].first.rfind(text, 0), 0u) << said[at].first;
+    EXPECT_EQ(said[at].second, cuts_in) << said[at].first;
+  };
+  starts(said.size() - 1, "Your cards: ", false);  // the deal runs out ticks after the title's press
+  starts(key('t'), "Choosing the cards to exchange.", true);
+  starts(key(plat::keys::kF9), "Choosing the cards to exchange.", true);
+  starts(key('1'), "Card 1, ", true);
+  const std::size_t swap = key('x');
+  starts(swap, "You exchange 1 card.", true);
+  ASSERT_TRUE(g.StepUntil([&] { return said.size() > swap + 1; }));
+  starts(swap + 1, "Your new cards: ", false);  // the exchange's end, ticks later
 }
 
 }  // namespace
