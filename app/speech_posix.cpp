@@ -210,7 +210,9 @@ std::unique_ptr<Speech> OpenSpeech(plat::Language language, std::function<void*(
 namespace {
 bool Ask() {
   // The accessibility bus's own status, then GNOME's setting; each given a
-  // moment at most. Missing tools or no session bus: no screen reader.
+  // moment at most. Missing tools or no session bus: no screen reader (and
+  // no bus started just to ask).
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
   const std::string bus = FirstLine(
       "timeout 2 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
       "org.freedesktop.DBus.Properties.Get org.a11y.Status ScreenReaderEnabled 2>/dev/null");
