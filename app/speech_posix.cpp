@@ -1,6 +1,6 @@
 // Speech on Linux through speech-dispatcher. Its client library is loaded at
 // run time (libspeechd.so.2), so the program starts and plays where it is not
-// installed; it is reached from one thread of this file's own, in the
+// installed; it is reached from the speech thread (speech_thread.h), in the
 // library's single-threaded mode, so a server that is slow, stuck or gone
 // never holds up the game: the game only puts lines in a short queue.
 #include <dlfcn.h>
@@ -10,14 +10,14 @@
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 
 #include "app/speech.h"
+#include "app/speech_thread.h"
 
 namespace tamoril {
 namespace {
@@ -61,133 +61,69 @@ const Library* LoadLibrary(std::string& why) {
   return loaded;
 }
 
-void SayUnavailable(const std::string& why) {
-  // Straight to standard error (thread-safe): this runs on the speech thread.
-  std::fputs(("tamoril: speech is unavailable: " + why + "; the game plays on\n").c_str(), stderr);
-  std::fflush(stderr);
-}
-
-// Lines waiting for the speech thread. At most this many wait: a server that
-// takes no lines must not make the queue grow without end.
-constexpr std::size_t kMaxWaiting = 32;
 // After a failed connection, lines are dropped (not kept for later) and the
 // next connection is tried no sooner than this.
 constexpr auto kRetryAfter = std::chrono::seconds(2);
 
-struct Line {
-  std::string text;
-  bool cuts_in = false;
-};
-
-// What the game and the speech thread share. Held by both, so that a thread
-// stuck in a call to a server that never answers may outlive the object.
-struct Shared {
-  std::mutex m;
-  std::condition_variable wake, done;
-  std::deque<Line> waiting;
-  bool stop = false;
-  bool finished = false;
-};
-
-class SpeechDispatcher final : public Speech {
+// speech-dispatcher, in the library's single-threaded mode: every call is
+// made from the speech thread.
+class Dispatcher final : public speech::Voice {
  public:
-  explicit SpeechDispatcher(plat::Language language)
-      : language_(language == plat::Language::Japanese ? "ja" : "en"), shared_(std::make_shared<Shared>()) {}
-
-  ~SpeechDispatcher() override {
-    if (!worker_.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(shared_->m);
-      shared_->stop = true;
-    }
-    shared_->wake.notify_all();
-    // A moment for the last line to go; a thread stuck in a call to a server
-    // that never answers is left to end with the program.
-    std::unique_lock<std::mutex> lock(shared_->m);
-    if (shared_->done.wait_for(lock, std::chrono::milliseconds(200), [&] { return shared_->finished; })) {
-      lock.unlock();
-      worker_.join();
-    } else {
-      lock.unlock();
-      worker_.detach();
-    }
-  }
-
-  void Say(const std::string& line, bool cuts_in) override {
-    if (!worker_.joinable()) worker_ = std::thread(Run, shared_, language_);
-    {
-      std::lock_guard<std::mutex> lock(shared_->m);
-      if (cuts_in) shared_->waiting.clear();
-      if (shared_->waiting.size() >= kMaxWaiting) shared_->waiting.pop_front();
-      shared_->waiting.push_back({line, cuts_in});
-    }
-    shared_->wake.notify_one();
-  }
-
- private:
-  static void Run(std::shared_ptr<Shared> shared, std::string language) {
+  explicit Dispatcher(std::string language) : language_(std::move(language)) {
     // A server gone mid-game turns the next write into EPIPE on this thread
     // instead of a signal that would end the program.
     sigset_t pipe;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-
     std::string why;
-    const Library* lib = LoadLibrary(why);
-    if (!lib) SayUnavailable(why);
-    SPDConnection* connection = nullptr;
-    bool reported = !lib;
-    Clock::time_point retry_at{};
-    std::unique_lock<std::mutex> lock(shared->m);
-    for (;;) {
-      shared->wake.wait(lock, [&] { return shared->stop || !shared->waiting.empty(); });
-      if (shared->waiting.empty()) break;  // stopping, with nothing left to say
-      Line line = std::move(shared->waiting.front());
-      shared->waiting.pop_front();
-      if (!lib || (!connection && Clock::now() < retry_at)) continue;  // dropped: no service now
-      lock.unlock();
-      if (!connection) {
-        // The user's own server is started when none runs, as a screen
-        // reader's client does; never for an address given (it would be refused).
-        const int autospawn = std::getenv("SPEECHD_ADDRESS") ? 0 : 1;
-        char* error = nullptr;
-        connection = lib->open2("tamoril", "narration", nullptr, SPD_MODE_SINGLE, nullptr, autospawn, &error);
-        if (!connection) {
-          if (!reported) SayUnavailable(std::string("speech-dispatcher cannot be reached (") +
-                                        (error ? error : "no reason given") + ")");
-          reported = true;
-          retry_at = Clock::now() + kRetryAfter;
-        } else {
-          reported = false;
-        }
-        std::free(error);
-      }
-      if (connection) {
-        bool ok = true;
-        if (line.cuts_in) ok = lib->cancel(connection) == 0;
-        ok = ok && lib->set_language(connection, language.c_str()) == 0;
-        ok = ok && lib->say(connection, SPD_TEXT, line.text.c_str()) >= 0;
-        if (!ok) {
-          if (!reported) SayUnavailable("speech-dispatcher stopped answering (speaking again when it is back)");
-          reported = true;
-          lib->close(connection);
-          connection = nullptr;
-          retry_at = Clock::now() + kRetryAfter;
-        }
-      }
-      lock.lock();
+    lib_ = LoadLibrary(why);
+    if (!lib_) speech::SayUnavailable(why);
+  }
+  ~Dispatcher() override {
+    if (connection_) lib_->close(connection_);
+  }
+
+  void Say(const speech::Line& line) override {
+    if (!lib_ || (!connection_ && Clock::now() < retry_at_)) return;  // dropped: no service now
+    if (!connection_) Connect();
+    if (!connection_) return;
+    bool ok = true;
+    if (line.cuts_in) ok = lib_->cancel(connection_) == 0;
+    ok = ok && lib_->set_language(connection_, language_.c_str()) == 0;
+    ok = ok && lib_->say(connection_, SPD_TEXT, line.text.c_str()) >= 0;
+    if (ok) return;
+    if (!reported_) speech::SayUnavailable("speech-dispatcher stopped answering (speaking again when it is back)");
+    reported_ = true;
+    lib_->close(connection_);
+    connection_ = nullptr;
+    retry_at_ = Clock::now() + kRetryAfter;
+  }
+
+ private:
+  void Connect() {
+    // The user's own server is started when none runs, as a screen reader's
+    // client does; never for an address given (it would be refused).
+    const int autospawn = std::getenv("SPEECHD_ADDRESS") ? 0 : 1;
+    char* error = nullptr;
+    connection_ = lib_->open2("tamoril", "narration", nullptr, SPD_MODE_SINGLE, nullptr, autospawn, &error);
+    if (connection_) {
+      reported_ = false;
+    } else {
+      if (!reported_)
+        speech::SayUnavailable(std::string("speech-dispatcher cannot be reached (") + (error ? error : "no reason given") +
+                               ")");
+      reported_ = true;
+      retry_at_ = Clock::now() + kRetryAfter;
     }
-    lock.unlock();
-    if (connection) lib->close(connection);
-    lock.lock();
-    shared->finished = true;
-    shared->done.notify_all();
+    std::free(error);
   }
 
   std::string language_;
-  std::shared_ptr<Shared> shared_;
-  std::thread worker_;
+  const Library* lib_ = nullptr;
+  SPDConnection* connection_ = nullptr;
+  bool reported_ = false;  // said once for each time the service went missing
+  Clock::time_point retry_at_{};
 };
 
 // Runs `command` (its standard error discarded) and gives its first line.
@@ -203,8 +139,9 @@ std::string FirstLine(const char* command) {
 
 }  // namespace
 
-std::unique_ptr<Speech> OpenSpeech(plat::Language language, std::function<void*()>) {
-  return std::make_unique<SpeechDispatcher>(language);
+std::unique_ptr<Speech> OpenSpeech(plat::Language language, std::function<void*()> window) {
+  std::string tag = language == plat::Language::Japanese ? "ja" : "en";
+  return std::make_unique<speech::Thread>([tag] { return std::make_unique<Dispatcher>(tag); }, std::move(window));
 }
 
 namespace {

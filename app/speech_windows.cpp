@@ -2,21 +2,18 @@
 // UI Automation notifications raised from the game's window; with no screen
 // reader running, or where the system has no notifications (before Windows 10
 // 1709), SAPI's voice says the lines. Everything is looked up at run time, so
-// the program starts on Windows 7 and under Wine whatever they offer. One
-// thread of this file's own makes every call: the game only queues lines.
+// the program starts on Windows 7 and under Wine whatever they offer. The
+// speech thread (speech_thread.h) makes every call: the game only queues lines.
 #include <windows.h>
 #include <ole2.h>
 #include <sapi.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <deque>
+#include <future>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <string>
 
 #include "app/speech.h"
+#include "app/speech_thread.h"
 
 namespace tamoril {
 namespace {
@@ -56,31 +53,11 @@ std::wstring VoiceXml(const std::string& line, bool japanese) {
   return xml + L"</lang>";
 }
 
-void SayUnavailable(const std::string& why) {
-  std::fputs(("tamoril: speech is unavailable: " + why + "; the game plays on\n").c_str(), stderr);
-  std::fflush(stderr);
-}
-
-constexpr std::size_t kMaxWaiting = 32;
-
-struct Line {
-  std::string text;
-  bool cuts_in = false;
-  HWND window = nullptr;
-};
-
-struct Shared {
-  std::mutex m;
-  std::condition_variable wake, done;
-  std::deque<Line> waiting;
-  bool stop = false;
-  bool finished = false;
-};
-
-// The outputs this system offers, made on the speech thread.
-class Outputs {
+// The outputs this system offers, made on the speech thread (COM's
+// multithreaded apartment, for the life of the thread).
+class Outputs final : public speech::Voice {
  public:
-  explicit Outputs(bool japanese) : japanese_(japanese) {
+  explicit Outputs(bool japanese) : japanese_(japanese), com_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {
     if (HMODULE uia = LoadLibraryW(L"uiautomationcore.dll")) {
       host_ = reinterpret_cast<HostProviderFromHwnd>(reinterpret_cast<void*>(GetProcAddress(uia, "UiaHostProviderFromHwnd")));
       raise_ = reinterpret_cast<RaiseNotification>(reinterpret_cast<void*>(GetProcAddress(uia, "UiaRaiseNotificationEvent")));
@@ -88,18 +65,27 @@ class Outputs {
     void* voice = nullptr;
     if (SUCCEEDED(CoCreateInstance(kSpVoice, nullptr, CLSCTX_ALL, kISpVoice, &voice))) voice_ = static_cast<ISpVoice*>(voice);
   }
-  ~Outputs() {
+  ~Outputs() override {
     if (voice_) voice_->Release();
+    if (SUCCEEDED(com_)) CoUninitialize();
   }
 
+  void Say(const speech::Line& line) override {
+    const bool said = Said(line);
+    if (!said && !reported_) speech::SayUnavailable("neither UI Automation nor SAPI's voice takes the lines");
+    reported_ = reported_ || !said;
+  }
+
+ private:
   // Says the line the way ChooseWindowsOutput picks now; false when nothing could.
-  bool Say(const Line& line) {
+  bool Said(const speech::Line& line) {
+    const HWND window = static_cast<HWND>(line.window);
     BOOL reader = FALSE;
     if (!SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0)) reader = FALSE;
-    switch (ChooseWindowsOutput(reader != FALSE, host_ && raise_ && line.window, voice_ != nullptr)) {
+    switch (ChooseWindowsOutput(reader != FALSE, host_ && raise_ && window, voice_ != nullptr)) {
       case WindowsOutput::kNotifications: {
         IUnknown* provider = nullptr;
-        if (FAILED(host_(line.window, &provider)) || !provider) break;
+        if (FAILED(host_(window, &provider)) || !provider) break;
         const std::wstring w = Wide(line.text);
         BSTR text = SysAllocStringLen(w.data(), UINT(w.size()));
         BSTR activity = SysAllocString(L"tamoril-narration");
@@ -123,82 +109,20 @@ class Outputs {
     return SUCCEEDED(voice_->Speak(xml.c_str(), flags, nullptr));
   }
 
- private:
   bool japanese_;
+  HRESULT com_;
+  bool reported_ = false;
   HostProviderFromHwnd host_ = nullptr;
   RaiseNotification raise_ = nullptr;
   ISpVoice* voice_ = nullptr;
 };
 
-class WindowsSpeech final : public Speech {
- public:
-  WindowsSpeech(plat::Language language, std::function<void*()> window)
-      : japanese_(language == plat::Language::Japanese), window_(std::move(window)), shared_(std::make_shared<Shared>()) {}
-
-  ~WindowsSpeech() override {
-    if (!worker_.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(shared_->m);
-      shared_->stop = true;
-    }
-    shared_->wake.notify_all();
-    std::unique_lock<std::mutex> lock(shared_->m);
-    if (shared_->done.wait_for(lock, std::chrono::milliseconds(200), [&] { return shared_->finished; })) {
-      lock.unlock();
-      worker_.join();
-    } else {
-      lock.unlock();
-      worker_.detach();
-    }
-  }
-
-  void Say(const std::string& line, bool cuts_in) override {
-    if (!worker_.joinable()) worker_ = std::thread(Run, shared_, japanese_);
-    HWND window = window_ ? static_cast<HWND>(window_()) : nullptr;  // asked here, on the window's thread
-    {
-      std::lock_guard<std::mutex> lock(shared_->m);
-      if (cuts_in) shared_->waiting.clear();
-      if (shared_->waiting.size() >= kMaxWaiting) shared_->waiting.pop_front();
-      shared_->waiting.push_back({line, cuts_in, window});
-    }
-    shared_->wake.notify_one();
-  }
-
- private:
-  static void Run(std::shared_ptr<Shared> shared, bool japanese) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    {
-      Outputs outputs(japanese);
-      bool reported = false;
-      std::unique_lock<std::mutex> lock(shared->m);
-      for (;;) {
-        shared->wake.wait(lock, [&] { return shared->stop || !shared->waiting.empty(); });
-        if (shared->waiting.empty()) break;
-        Line line = std::move(shared->waiting.front());
-        shared->waiting.pop_front();
-        lock.unlock();
-        const bool said = outputs.Say(line);
-        if (!said && !reported) SayUnavailable("neither UI Automation nor SAPI's voice takes the lines");
-        reported = reported || !said;
-        lock.lock();
-      }
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    std::lock_guard<std::mutex> lock(shared->m);
-    shared->finished = true;
-    shared->done.notify_all();
-  }
-
-  bool japanese_;
-  std::function<void*()> window_;
-  std::shared_ptr<Shared> shared_;
-  std::thread worker_;
-};
-
 }  // namespace
 
 std::unique_ptr<Speech> OpenSpeech(plat::Language language, std::function<void*()> window) {
-  return std::make_unique<WindowsSpeech>(language, std::move(window));
+  const bool japanese = language == plat::Language::Japanese;
+  return std::make_unique<speech::Thread>([japanese] { return std::make_unique<Outputs>(japanese); },
+                                          std::move(window));
 }
 
 std::future<bool> ScreenReaderRunning() {
