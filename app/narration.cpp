@@ -262,7 +262,8 @@ std::string Narrator::TableLine(const GameState& s) const {
             (marked.empty() ? "" : " Marked: card " + marked + "."));
   }
   if (s.phase == kPhaseResult) add("ポチは" + HandName(CpuHand(s)) + "。", "Pochi has " + HandName(CpuHand(s)) + ".");
-  add("あなたのコインは" + Coins(s.player_coins) + "、賭け" + Coins(s.player_bet) + "。ポチは" + Coins(s.cpu_coins) +
+  if (s.phase >= kPhaseDeal && s.phase <= kPhaseResult)  // coins only while a game is on
+    add("あなたのコインは" + Coins(s.player_coins) + "、賭け" + Coins(s.player_bet) + "。ポチは" + Coins(s.cpu_coins) +
           "、賭け" + Coins(s.cpu_bet) + "。",
       "You have " + Coins(s.player_coins) + ", your bet " + std::to_string(s.player_bet) + ". Pochi has " +
           Coins(s.cpu_coins) + ", bet " + std::to_string(s.cpu_bet) + ".");

@@ -91,7 +91,9 @@ class Dispatcher final : public speech::Voice {
     bool ok = true;
     if (line.cuts_in) ok = lib_->cancel(connection_) == 0;
     ok = ok && lib_->set_language(connection_, language_.c_str()) == 0;
-    ok = ok && lib_->say(connection_, SPD_TEXT, line.text.c_str()) >= 0;
+    // Messages queue behind one another (text would interrupt the one being
+    // said); a line that cuts in cancels first.
+    ok = ok && lib_->say(connection_, SPD_MESSAGE, line.text.c_str()) >= 0;
     if (ok) return;
     if (!reported_) speech::SayUnavailable("speech-dispatcher stopped answering (speaking again when it is back)");
     reported_ = true;

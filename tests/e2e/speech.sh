@@ -10,6 +10,8 @@
 #   on, the server killed mid-game (one line on standard error, the game plays
 #   on) and started again (spoken again), the game played to its end, closed.
 #   Japanese: the title and the deal said in Japanese.
+#   A module that takes its time: T pressed while the title's line is said
+#   stops it, and the table is said instead of the rest.
 #   A socket that accepts and never answers: the game deals, the focus ring
 #   follows the keys, and the window closes at once.
 #
@@ -32,7 +34,7 @@ ERR_FILE=$WORK/stderr.txt
 SOCKET=$WORK/speechd.sock
 SERVER=
 SILENT=
-rm -rf "$SAID" "$WORK/config" "$WORK/log" "$WORK/server.txt"
+rm -rf "$SAID" "$SAID-slow" "$WORK/config" "$WORK/log" "$WORK/server.txt"
 
 # The private configuration: one output module, the generic one, whose command
 # appends the language and the text to SAID; ALSA's null device for its sound.
@@ -54,9 +56,15 @@ AddVoice "en" "MALE1" "en"
 AddVoice "ja" "MALE1" "ja"
 EOF
 
+# The same module taking 3 s for each message it says, with its own record.
+mkdir -p "$WORK/conf-slow/modules"
+cp "$WORK/conf/speechd.conf" "$WORK/conf-slow/"
+sed "s|>> $SAID\"|>> $SAID-slow; sleep 3\"|" "$WORK/conf/modules/record.conf" >"$WORK/conf-slow/modules/record.conf"
+
+# start_server [CONF]: the private server on SOCKET with conf (or CONF).
 start_server() {
   rm -f "$SOCKET"
-  speech-dispatcher -s -t 0 -C "$WORK/conf" -S "$SOCKET" -c unix_socket -L "$WORK/log" -P "$WORK/speechd.pid" >>"$WORK/server.txt" 2>&1 &
+  speech-dispatcher -s -t 0 -C "$WORK/${1:-conf}" -S "$SOCKET" -c unix_socket -L "$WORK/log" -P "$WORK/speechd.pid" >>"$WORK/server.txt" 2>&1 &
   SERVER=$!
   local deadline=$((SECONDS + 10))
   until [ -S "$SOCKET" ]; do
@@ -167,6 +175,25 @@ wait_said ja "あなたの手札"
 grep -m1 "あなたの手札" "$SAID" | sed 's/^/   /'
 close_game
 stop_server
+
+step "a new key cuts in: T stops the title's line half said"
+start_server conf-slow
+SAID_FULL=$SAID
+SAID=$SAID-slow
+start_game --lang en --narrate
+wait_said en "Tamoril."  # the first sentence; the second waits while it is said
+key t
+wait_said en "The title."
+grep -q -F "Press Enter or Space to play" "$SAID" && fail "the title's line was said whole after T cut in: $(cat "$SAID")"
+step "the lines of one moment in order: X keeps all, then the ante"
+key space
+wait_said en "Your cards: "
+key x
+wait_said en "Ante: one coin each."
+grep -q -F "You keep all your cards." "$SAID" || fail "the first line of the moment was lost: $(cat "$SAID")"
+close_game
+stop_server
+SAID=$SAID_FULL
 
 step "a socket that accepts and never answers: the game keeps its pace"
 rm -f "$SOCKET"
