@@ -1,7 +1,6 @@
 // Program entry of Tamoril on Linux and Windows: the command line, the SDL
 // window, and the console (app/console.h); the rest of the start-up is the
 // entry core's (app/entry.h).
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +8,12 @@
 #include "app/console.h"
 #include "app/entry.h"
 #include "app/guard.h"
+#include "app/line_output.h"
 #include "app/settings_file.h"
 #include "app/speech.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/printable.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
 
@@ -51,6 +52,15 @@ struct ArgumentRefused {};
   throw ArgumentRefused{};
 }
 
+// An argument as the error line quotes it: in quotes, control bytes as \xHH
+// (a line end in an argument would split the line), cut after a few words.
+std::string Quoted(const std::string& argument) {
+  std::string q = "'";
+  q += plat::Printable(argument, plat::kMaxQuoted);
+  q += "'";
+  return q;
+}
+
 // The value of option `name` when argv[i] is "NAME VALUE" (taking the next
 // argument) or "NAME=VALUE"; nothing when argv[i] is another argument.
 std::optional<std::string> OptionValue(const std::string& name, const std::string& needs, int argc, char** argv,
@@ -66,6 +76,7 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
 
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
+  std::optional<tamoril::LineOutput> lines;  // made before the game, which says lines until its end
   tamoril::GameStart start;
   enum class Narration { kAuto, kSpeech, kLines } narration = Narration::kAuto;
   for (int i = 1; i < argc; ++i) {
@@ -90,7 +101,7 @@ int Run(int argc, char** argv) {
         options.scale = plat::kAutoScale;
       } else {
         if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '0' + plat::kMaxScale)
-          UsageError("scale '" + *v + "' is not auto or a number from " + kScales);
+          UsageError("scale " + Quoted(*v) + " is not auto or a number from " + kScales);
         options.scale = (*v)[0] - '0';
       }
     } else if (auto lang = OptionValue("--lang", "ja or en", argc, argv, i)) {
@@ -98,7 +109,7 @@ int Run(int argc, char** argv) {
       start.language = tamoril::LanguageOption(*lang, why);
       if (!start.language) UsageError(why);
     } else {
-      UsageError("unknown argument '" + a + "'");
+      UsageError("unknown argument " + Quoted(a));
     }
   }
   start.system_language = tamoril::SystemLanguage();
@@ -109,12 +120,11 @@ int Run(int argc, char** argv) {
   // screen reader, else from F8), or lines on standard output.
   std::unique_ptr<tamoril::Speech> speech;
   if (narration == Narration::kLines) {
-    // Straight to standard output, a line at a time (a pipe to a speech
-    // program speaks each as it comes), never into a message box.
-    start.narrate = [](const std::string& line, bool) {
-      std::fputs((line + "\n").c_str(), stdout);
-      std::fflush(stdout);
-    };
+    // To standard output, a line at a time (a pipe to a speech program
+    // speaks each as it comes), never into a message box, and never holding
+    // the game when nobody reads them.
+    lines.emplace(tamoril::StandardOutputWrite(), "tamoril", "the narration");
+    start.narrate = [&lines](const std::string& line, bool) { lines->Write(line); };
   } else {
     speech = tamoril::OpenSpeech(plat::ChooseLanguage(start.language, start.system_language),
                                  [&backend] { return backend.NativeWindow(); });
@@ -136,16 +146,22 @@ int Run(int argc, char** argv) {
       if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
     };
   }
+  int status = 1;
   switch (tamoril::PlayGame(backend, start)) {
     case tamoril::GameEnd::kClosed:
-      return backend.WindowLost() ? 1 : 0;
+      status = backend.WindowLost() ? 1 : 0;
+      break;
     case tamoril::GameEnd::kNoWindow:
       // A scale that cannot fit is refused like any other bad option.
-      return backend.ScaleRefused() ? 2 : 1;
+      status = backend.ScaleRefused() ? 2 : 1;
+      break;
     case tamoril::GameEnd::kDamaged:
       break;
   }
-  return 1;
+  // Lines asked for that did not all arrive make a good run a failure, as a
+  // --help that cannot be written does.
+  if (lines && !lines->Finish() && status == 0) status = 1;
+  return status;
 }
 
 }  // namespace

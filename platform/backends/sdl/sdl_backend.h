@@ -63,6 +63,10 @@ class SdlBackend : public Backend {
   // A close was asked for: hide the window and stop the sound at once.
   void CloseNow();
   void StartControllers();
+  // The wait's own part in the sound: how long it may sleep before the audio
+  // device may rest, and the rest itself.
+  std::optional<std::uint32_t> AudioRestBound(std::optional<std::uint32_t> timeout_ms) const;
+  void RestAudio();
   struct Impl;
   Options options_;
   std::unique_ptr<Impl> impl_;
