@@ -94,7 +94,7 @@ int Run(int argc, char** argv) {
     } else if (a == "--narrate") {
       narration = Narration::kSpeech;
     } else if (a.rfind("--narrate=", 0) == 0) {
-      if (a != "--narrate=lines") UsageError("narrate '" + a.substr(10) + "' is not lines");
+      if (a != "--narrate=lines") UsageError("narrate " + Quoted(a.substr(10)) + " is not lines");
       narration = Narration::kLines;
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
       if (*v == "auto") {
