@@ -17,6 +17,7 @@ start=$SECONDS
 . scripts/lib/install-packages.sh
 . scripts/lib/version.sh
 . scripts/lib/copy-tree.sh
+. scripts/lib/jobs.sh
 install_packages build-essential debhelper cmake pkg-config libsdl2-dev libjpeg-dev git
 version=$(tamoril_version)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
@@ -33,7 +34,7 @@ src=$work/tamoril-$version
 copy_tree "$src"
 
 log=$work/build.log
-if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=${TAMORIL_JOBS:-2} ${DEB_BUILD_OPTIONS-}" \
+if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$TAMORIL_JOBS ${DEB_BUILD_OPTIONS-}" \
       dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "build-deb: dpkg-buildpackage failed (the whole log: $log)" >&2
@@ -43,4 +44,6 @@ fi
 deb=$(tamoril_deb_file)
 mkdir -p dist
 cp "$work/$deb" "dist/$deb"
-echo "build-deb: dist/$deb, $(stat -c %s "dist/$deb") bytes, in $((SECONDS - start)) s"
+echo "build-deb: dist/$deb, $(stat -c %s "dist/$deb") bytes"
+. scripts/lib/took.sh
+took "Debian package built" $start

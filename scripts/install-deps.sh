@@ -11,7 +11,8 @@ pkgs=(
   # and the server its test starts
   libspeechd-dev speech-dispatcher
   # the real-window tests: a virtual X server, clicks and screenshots, and
-  # Mesa's software OpenGL for the window shown through an OpenGL texture
+  # Mesa's software OpenGL for the window shown through an OpenGL texture when
+  # the environment asks SDL for one (tests/e2e/fit_and_close.sh)
   xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil
   # the packaging test
   desktop-file-utils appstream

@@ -158,7 +158,8 @@ work=$cache/$target/.build-$package-$version
 stage=$prefix.partial
 rm -rf "$work" "$stage"
 mkdir -p "$work" "$stage"
-jobs=${TAMORIL_DEPS_JOBS:-2}
+. "$here/../lib/jobs.sh"
+jobs=$TAMORIL_JOBS
 log "building $package $version for $target (jobs $jobs)"
 
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}

@@ -73,5 +73,6 @@ PY
     status=1
   fi
 done
-echo "== $1 built again and compared: $((SECONDS - start)) s"
+. scripts/lib/took.sh
+took "$1 built again and compared" $start
 exit $status

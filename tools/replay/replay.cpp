@@ -37,7 +37,8 @@ const char kHelp[] =
     "                       idle N ACTION    in the first wait of the N-th idle call\n"
     "                     ACTION: click X Y [left|right|middle], key NAME, expose,\n"
     "                     shot FILE.png, close (NAME: a letter or digit, space, enter,\n"
-    "                     tab, shift+tab, left, right, up, down, escape, pad-a, pad-start)\n"
+    "                     tab, shift+tab, left, right, up, down, escape, f8, f9, pad-a,\n"
+    "                     pad-start)\n"
     "  --trace FILE       where the trace goes (default: standard output)\n"
     "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
     "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
@@ -207,8 +208,8 @@ std::string JsonString(const std::string& s) {
 
 // A key event named as a script names it.
 std::string KeyName(const plat::InputEvent& e) {
-  for (const char* n : {"space", "enter", "tab", "shift+tab", "left", "right", "up", "down", "escape", "pad-a",
-                        "pad-start"}) {
+  for (const char* n : {"space", "enter", "tab", "shift+tab", "left", "right", "up", "down", "escape", "f8", "f9",
+                        "pad-a", "pad-start"}) {
     const auto k = KeyNamed(n);
     if (k->key == e.key && k->shift == e.shift) return n;
   }

@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_icon.h"
 #include "platform/backends/sdl/sdl_system.h"
 #include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/focus_ring.h"
 #include "platform/backends/spin_wait.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
@@ -136,27 +137,16 @@ std::uint32_t KeyOfButton(std::uint8_t b) {
   }
 }
 
-// The focus ring: a band round the target's box, 4 game pixels wide, kept
-// inside the picture (round the whole window for a press anywhere).
-constexpr int kRingWidth = 4;
-TRect RingArea(const TRect& box, int width, int height) {
-  return Intersect({box.Left - kRingWidth, box.Top - kRingWidth, box.Right + kRingWidth, box.Bottom + kRingWidth},
-                   {0, 0, width, height});
-}
-
-// Draws the ring's band in the surface at screen rectangle r (n: the scale):
-// a yellow band between two dark lines, which reads on the pink table, on the
-// white boxes and on the cards.
+// Draws the focus ring's bands (focus_ring.h) in the surface at screen
+// rectangle r (n: the scale).
 void DrawRing(SDL_Surface* surf, const SDL_Rect& r, int n) {
-  const std::uint32_t dark = 0x202020, yellow = 0xFFE600;
-  auto frame = [surf](SDL_Rect o, int t, std::uint32_t colour) {
+  for (const focus_ring::Band& b : focus_ring::kBands) {
+    const SDL_Rect o{r.x + b.inset * n, r.y + b.inset * n, r.w - 2 * b.inset * n, r.h - 2 * b.inset * n};
+    const int t = b.width * n;
     const SDL_Rect sides[4] = {{o.x, o.y, o.w, t}, {o.x, o.y + o.h - t, o.w, t}, {o.x, o.y, t, o.h},
                                {o.x + o.w - t, o.y, t, o.h}};
-    for (const SDL_Rect& side : sides) SDL_FillRect(surf, &side, colour);
-  };
-  frame(r, n, dark);
-  frame({r.x + n, r.y + n, r.w - 2 * n, r.h - 2 * n}, 2 * n, yellow);
-  frame({r.x + 3 * n, r.y + 3 * n, r.w - 6 * n, r.h - 6 * n}, n, dark);
+    for (const SDL_Rect& side : sides) SDL_FillRect(surf, &side, b.colour);
+  }
 }
 
 // The left stick moves the focus once each time it is pushed past this far
@@ -177,7 +167,8 @@ void SdlBackend::CloseNow() {
 
 bool SdlBackend::Init() {
   // Video and audio; the game controllers come after the first picture.
-  // Show the window surface with plain X11 calls, not through an OpenGL texture:
+  // Show the window surface through the window system's own framebuffer
+  // (X11's images on Linux, a GDI bitmap on Windows), not an OpenGL texture:
   // on a machine without a GPU driver that texture costs a software renderer,
   // about 100 MB and a full-window render on every present. A hint, so the
   // player's environment can still say otherwise.
@@ -421,7 +412,8 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
     for (const TRect& r : rects)
       if (const TRect c = Intersect(r, picture); !c.Empty()) parts.push_back(c);
   if (parts.empty() && !impl_->force_ring) return;
-  // All in 64 bits: scale times picture size never overflows here.
+  // The picture at its scale fits an int (at most four times the game's
+  // size); the offsets into the surface below are 64-bit.
   const Placement at = Place(surf->w, surf->h, width * n, height * n);
   if (fresh) {
     // The window colour round the picture, where the window is larger.
@@ -465,7 +457,7 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
   // The focus ring goes over the picture again where a copy covered it.
   if (impl_->ring) {
-    const TRect g = RingArea(*impl_->ring, width, height);
+    const TRect g = focus_ring::Area(*impl_->ring, width, height);
     bool covered = impl_->force_ring;
     for (const TRect& r : parts) covered = covered || !Intersect(r, g).Empty();
     if (covered && !g.Empty()) {
@@ -488,9 +480,9 @@ void SdlBackend::StartControllers() {
   if (impl_->controllers_up) return;
   impl_->controllers_up = true;
   sdl_system::QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    // No controllers: the keyboard and the mouse still play.
-  }
+  // When the subsystem does not start there are no controllers, and the
+  // keyboard and the mouse still play: its result changes nothing.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
@@ -500,8 +492,8 @@ void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
   if (!impl_->last_fb || !impl_->window || impl_->closed) return;
   // The picture again where the old ring stood, then the new ring.
   std::vector<TRect> areas;
-  if (old) areas.push_back(RingArea(*old, impl_->width, impl_->height));
-  if (box) areas.push_back(RingArea(*box, impl_->width, impl_->height));
+  if (old) areas.push_back(focus_ring::Area(*old, impl_->width, impl_->height));
+  if (box) areas.push_back(focus_ring::Area(*box, impl_->width, impl_->height));
   impl_->force_ring = true;
   Present(impl_->last_fb, impl_->width, impl_->height, areas);
   impl_->force_ring = false;
