@@ -18,10 +18,12 @@
 #             the contact sheet made again: they must be the committed bytes
 #   deb       the Debian package built twice and tested (tests/packaging/deb_stage.sh:
 #             it installs the package into this system and purges it again)
+#   linux     the arm64 package and the portable folders for x86_64 and arm64,
+#             run under qemu and in Debian 13 and 11 roots (tests/packaging/linux_stage.sh)
 #   web       the page built to WebAssembly and played in headless Chromium
 #   windows   the Windows programs built and tested under Wine (tests/windows/stage.sh)
-#   release   the notices up to date; the web and Windows zips built again in
-#             another folder, the same bytes (needs the web and windows stages' zips)
+#   release   the notices up to date; the web and Windows zips and the Linux
+#             tarballs built again in another folder, the same bytes (needs the web and windows stages' zips)
 #
 # To add a stage: write a function stage_NAME below and add one line to
 # `stages` (in the order it runs). Every build tree lands under build/; each
@@ -92,6 +94,7 @@ stage_assets() {
 }
 
 stage_deb() { bash tests/packaging/deb_stage.sh; }
+stage_linux() { bash tests/packaging/linux_stage.sh; }
 
 stage_web() {
   local t=$SECONDS
@@ -106,6 +109,7 @@ stage_release() {
   python3 tools/release/notices.py --check
   bash tests/release/rebuild.sh web
   bash tests/release/rebuild.sh windows
+  bash tests/release/rebuild.sh linux
 }
 
 # name      what it does (printed as the stage begins)
@@ -116,9 +120,10 @@ stages=(
   "fuzz     fuzzing every reader of outside bytes"
   "assets   the asset generators: every picture, clip and sheet made again, the committed bytes"
   "deb      Debian package: built twice (the same bytes), lintian, installed, checked and purged"
+  "linux    Linux beyond Debian 12: the arm64 package and the portable folders, under qemu and in Debian 13 and 11 roots"
   "web      browser: the page built to WebAssembly, played in headless Chromium"
   "windows  Windows build, tested under Wine"
-  "release  release: the notices up to date, the web and Windows zips built again in a second folder"
+  "release  release: the notices up to date, the web and Windows zips and the Linux tarballs built again in a second folder"
 )
 
 names=()

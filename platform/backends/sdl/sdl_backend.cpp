@@ -210,6 +210,31 @@ bool SdlBackend::Init() {
   return true;
 }
 
+namespace {
+
+// The display that holds a point, or else the nearest one (0 when none says
+// its bounds). Asked display by display: SDL_GetPointDisplayIndex would do
+// it in one call, but came only with SDL 2.24, and the program is for
+// systems with SDL 2.0.20.
+int DisplayAt(SDL_Point point) {
+  int best = 0;
+  long long best_distance = -1;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    const long long dx = point.x < r.x ? r.x - point.x : point.x >= r.x + r.w ? point.x - (r.x + r.w - 1) : 0;
+    const long long dy = point.y < r.y ? r.y - point.y : point.y >= r.y + r.h ? point.y - (r.y + r.h - 1) : 0;
+    const long long distance = dx * dx + dy * dy;
+    if (best_distance < 0 || distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
@@ -224,8 +249,7 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   }
   // The display that holds the stored position, and what of it is free.
   const SDL_Point stored{spec.left, spec.top};
-  int display = SDL_GetPointDisplayIndex(&stored);
-  if (display < 0) display = 0;
+  int display = DisplayAt(stored);
   SDL_Rect bounds{0, 0, 0, 0}, usable{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 1 << 15, 1 << 15};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
