@@ -1,11 +1,17 @@
 #include "app/access.h"
 
+#include <chrono>
+
 #include "assets/store_data.h"
 
 namespace tamoril {
 
-Access::Access(plat::Language language, std::function<void(const std::string&)> say)
-    : narrator_(language), deck_(FourColourCardsData(), FourColourCardsSize()), say_(std::move(say)) {}
+Access::Access(plat::Language language, Sink say, bool on, std::function<void(bool on)> on_turned)
+    : narrator_(language),
+      deck_(FourColourCardsData(), FourColourCardsSize()),
+      say_(std::move(say)),
+      on_(on),
+      on_turned_(std::move(on_turned)) {}
 
 void Access::Attach(plat::TApplication& app, TForm1& form, bool four_colour) {
   app_ = &app;
@@ -20,24 +26,40 @@ void Access::TakeInput(const plat::InputEvent& e) {
   if (e.kind == Kind::MouseDown || e.kind == Kind::PointerMoved) {
     keys_.Hide();
     ShowRing();
+    cut_next_ = e.kind == Kind::MouseDown;
     return;
   }
   if (e.kind != Kind::Key) return;
   Observe();  // what happened since the last dispatch is said before what the key does
+  cut_next_ = true;
   const KeyAction a = keys_.OnKey(e.key, e.shift, form_->State());
   switch (a.kind) {
     case KeyAction::Kind::kMute:
       app_->SetMuted(!app_->Muted());
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
-      if (say_) say_(narrator_.MuteLine(app_->Muted()));
+      Say(narrator_.MuteLine(app_->Muted()), true);
       break;
     case KeyAction::Kind::kDeck:
       deck_.Choose(*form_, !deck_.FourColour());
-      if (say_) say_(narrator_.DeckLine(deck_.FourColour()));
+      Say(narrator_.DeckLine(deck_.FourColour()), true);
       if (OnDeckChanged) OnDeckChanged(deck_.FourColour());
       break;
     case KeyAction::Kind::kMove:
-      if (say_) say_(narrator_.FocusLine(a.target, form_->State()));
+      Say(narrator_.FocusLine(a.target, form_->State()), true);
+      break;
+    case KeyAction::Kind::kNarration:
+      if (!say_) break;
+      turn_on_when_ = {};
+      if (on_) Say(narrator_.NarrationLine(false), true);
+      on_ = !on_;
+      if (on_) Say(narrator_.NarrationLine(true), true);
+      if (on_turned_) on_turned_(on_);
+      break;
+    case KeyAction::Kind::kRepeat:
+      if (!last_.empty()) Say(std::string(last_), true);
+      break;
+    case KeyAction::Kind::kTable:
+      Say(narrator_.TableLine(form_->State()), true);
       break;
     case KeyAction::Kind::kPress: {
       const targets::Point at = targets::Centre(a.target, form_->State());
@@ -51,9 +73,23 @@ void Access::TakeInput(const plat::InputEvent& e) {
 }
 
 void Access::Observe() {
-  for (const std::string& line : narrator_.Observe(form_->State()))
-    if (say_) say_(line);
+  if (turn_on_when_.valid() &&
+      turn_on_when_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const bool on = turn_on_when_.get();
+    turn_on_when_ = {};
+    if (on && !on_ && say_) {
+      on_ = true;
+      Say(narrator_.NarrationLine(true), false);
+    }
+  }
+  for (const std::string& line : narrator_.Observe(form_->State())) Say(line, cut_next_);
   ShowRing();
+}
+
+void Access::Say(const std::string& line, bool cuts_in) {
+  last_ = line;
+  cut_next_ = false;  // the rest of this moment follows in order
+  if (on_ && say_) say_(line, cuts_in);
 }
 
 void Access::ShowRing() {

@@ -55,7 +55,8 @@ void DealDecks(TForm1& form, std::deque<std::vector<std::int32_t>>& decks) {
 GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   // Made before the application, which calls it until its end.
   const plat::Language language = plat::ChooseLanguage(start.language, start.system_language);
-  Access access(language, start.narrate);
+  Access access(language, start.narrate, start.narration_on, start.narration_turned);
+  access.TurnOnWhen(start.screen_reader);
   plat::TApplication app(backend);
   StartApplication(app);
   // The test deck goes in before the creation handler shuffles, and is taken

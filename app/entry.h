@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +37,17 @@ struct GameStart {
   // For tests: the deck that the window's first shuffle takes instead of
   // shuffling (the random generator is neither reseeded nor drawn from).
   std::optional<std::vector<std::int32_t>> first_deck;
-  // Where the narration's lines go (--narrate, the page's live region); none:
-  // nothing is narrated. Keys and the focus ring work either way.
-  std::function<void(const std::string& line)> narrate;
+  // Where the narration's lines go (the speech service, standard output, the
+  // page's live region), with whether the line cuts in on what is still being
+  // said; none: nothing is narrated. Keys and the focus ring work either way.
+  std::function<void(const std::string& line, bool cuts_in)> narrate;
+  // Whether the narration speaks from the start (its key turns it later),
+  // and who hears that key turn it.
+  bool narration_on = true;
+  std::function<void(bool on)> narration_turned;
+  // When valid, and the narration is off: turns it on once it says true (a
+  // screen reader runs). Looked at without waiting.
+  std::shared_future<bool> screen_reader;
   // The card faces shown from the start: the four-colour deck, or the classic one.
   bool four_colour = false;
   // Told the deck now shown each time the player switches it (the C key).

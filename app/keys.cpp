@@ -38,6 +38,9 @@ KeyAction FocusKeys::OnKey(std::uint32_t key, bool shift, const GameState& s) {
   if (key == 'c') return {KeyAction::Kind::kDeck};
   shown_ = true;
   if (key == 'm') return {KeyAction::Kind::kMute};
+  if (key == k::kF8) return {KeyAction::Kind::kNarration};
+  if (key == k::kF9) return {KeyAction::Kind::kRepeat};
+  if (key == 't') return {KeyAction::Kind::kTable};
   const std::vector<Target> all = targets::Pressable(s);
   const std::optional<Target> now = Focus(s);
   auto press = [&](Target t) {

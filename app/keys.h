@@ -15,6 +15,9 @@
 //                         the page's own mute switch takes M, web/index.html,
 //                         and remembers it, and the game never hears the key)
 //   C                     the card faces in four colours or two
+//   F8                    narration off and on
+//   F9                    the last line of the narration again
+//   T                     the whole table said now
 //
 // The letters stand for the buttons' English words and mean the same in both
 // editions (the layout's letter, not the key's place: Z on a German keyboard
@@ -31,7 +34,7 @@
 namespace tamoril {
 
 struct KeyAction {
-  enum class Kind { kNone, kMove, kPress, kMute, kDeck };
+  enum class Kind { kNone, kMove, kPress, kMute, kDeck, kNarration, kRepeat, kTable };
   Kind kind = Kind::kNone;
   targets::Target target = targets::Target::kAnywhere;  // kMove: the new focus; kPress: what to press
   bool operator==(const KeyAction&) const = default;

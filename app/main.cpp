@@ -1,6 +1,7 @@
 // Program entry of Tamoril on Linux and Windows: the command line, the SDL
 // window, and the console (app/console.h); the rest of the start-up is the
 // entry core's (app/entry.h).
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/guard.h"
 #include "app/line_output.h"
 #include "app/settings_file.h"
+#include "app/speech.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/printable.h"
@@ -18,7 +20,9 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--four-colour|--two-colour] [--narrate] [--help] [--version]";
+const std::string kUsage =
+    "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--four-colour|--two-colour] [--narrate[=lines]] [--help] "
+    "[--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -34,9 +38,12 @@ void PrintHelp() {
                    "  --four-colour  the four-colour deck: diamonds blue, clubs green (C switches)\n"
                    "  --two-colour   the classic deck: diamonds and hearts red, clubs and spades black\n"
                    "                 (without either, the deck last chosen by C, kept in the settings file)\n"
-                   "  --narrate   say what happens at the table on standard output, one line\n"
-                   "              each (UTF-8), for a screen reader or a speech program:\n"
-                   "              tamoril --narrate | espeak-ng\n"
+                   "  --narrate   say what happens at the table aloud, through the system's speech\n"
+                   "              (on by itself while a screen reader runs; F8 turns it off and on)\n"
+                   "  --narrate=lines\n"
+                   "              write what happens at the table to standard output instead, one\n"
+                   "              line each (UTF-8), for a braille display or a speech program:\n"
+                   "              tamoril --narrate=lines | espeak-ng\n"
                    "  --help      show this help and exit\n"
                    "  --version   show the version and exit\n");
 }
@@ -92,9 +99,10 @@ void ChooseDeck(tamoril::GameStart& start, std::optional<bool> option) {
 
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
-  std::optional<tamoril::LineOutput> narration;  // made before the game, which says lines until its end
+  std::optional<tamoril::LineOutput> lines;  // made before the game, which says lines until its end
   tamoril::GameStart start;
   std::optional<bool> four_colour;
+  enum class Narration { kAuto, kSpeech, kLines } narration = Narration::kAuto;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -110,11 +118,10 @@ int Run(int argc, char** argv) {
     } else if (a == "--four-colour" || a == "--two-colour") {
       four_colour = a == "--four-colour";
     } else if (a == "--narrate") {
-      // To standard output, a line at a time (a pipe to a speech program
-      // speaks each as it comes), never into a message box, and never
-      // holding the game when nobody reads them.
-      if (!narration) narration.emplace(tamoril::StandardOutputWrite(), "tamoril", "the narration");
-      start.narrate = [&narration](const std::string& line) { narration->Write(line); };
+      narration = Narration::kSpeech;
+    } else if (a.rfind("--narrate=", 0) == 0) {
+      if (a != "--narrate=lines") UsageError("narrate " + Quoted(a.substr(10)) + " is not lines");
+      narration = Narration::kLines;
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
       if (*v == "auto") {
         options.scale = plat::kAutoScale;
@@ -136,6 +143,36 @@ int Run(int argc, char** argv) {
 
   plat::SdlBackend backend(options);
   if (!backend.Init()) return 1;
+  // The narration: the system's speech (from the start with --narrate or a
+  // screen reader, else from F8), or lines on standard output.
+  std::unique_ptr<tamoril::Speech> speech;
+  if (narration == Narration::kLines) {
+    // To standard output, a line at a time (a pipe to a speech program
+    // speaks each as it comes), never into a message box, and never holding
+    // the game when nobody reads them.
+    lines.emplace(tamoril::StandardOutputWrite(), "tamoril", "the narration");
+    start.narrate = [&lines](const std::string& line, bool) { lines->Write(line); };
+  } else {
+    speech = tamoril::OpenSpeech(plat::ChooseLanguage(start.language, start.system_language),
+                                 [&backend] { return backend.NativeWindow(); });
+    start.narrate = [&speech](const std::string& line, bool cuts_in) { speech->Say(line, cuts_in); };
+    // Without --narrate, as its key last left it (the settings file), else
+    // as a running screen reader decides; the key's choice is kept.
+    std::string no_place;
+    const std::string settings_path = tamoril::SettingsPath(no_place);
+    const tamoril::NarrationChoice kept =
+        settings_path.empty() ? tamoril::NarrationChoice::kAuto : tamoril::LoadSettings(settings_path).settings.narration;
+    start.narration_on = narration == Narration::kSpeech || kept == tamoril::NarrationChoice::kOn;
+    if (narration == Narration::kAuto && kept == tamoril::NarrationChoice::kAuto)
+      start.screen_reader = tamoril::ScreenReaderRunning().share();
+    start.narration_turned = [settings_path](bool on) {
+      if (settings_path.empty()) return;
+      tamoril::Settings settings = tamoril::LoadSettings(settings_path).settings;
+      settings.narration = on ? tamoril::NarrationChoice::kOn : tamoril::NarrationChoice::kOff;
+      const std::string failed = tamoril::SaveSettings(settings_path, settings);
+      if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
+    };
+  }
   int status = 1;
   switch (tamoril::PlayGame(backend, start)) {
     case tamoril::GameEnd::kClosed:
@@ -150,7 +187,7 @@ int Run(int argc, char** argv) {
   }
   // Lines asked for that did not all arrive make a good run a failure, as a
   // --help that cannot be written does.
-  if (narration && !narration->Finish() && status == 0) status = 1;
+  if (lines && !lines->Finish() && status == 0) status = 1;
   return status;
 }
 

@@ -48,6 +48,7 @@ const std::vector<Key>& Keys() {
       Number<&Settings::height>("height", 1, kMaxWindowSide),
       Words<&Settings::scaling>("scaling", {"sharp", "smooth"}),
       Words<&Settings::sound>("sound", {"off", "on"}),
+      Words<&Settings::narration>("narration", {"auto", "off", "on"}),
       Words<&Settings::four_colour>("deck", {"classic", "four-colour"}),
   };
   return keys;

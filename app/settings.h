@@ -15,6 +15,8 @@
 namespace tamoril {
 
 enum class Scaling { kSharp, kSmooth };
+// The narration: as a running screen reader decides, or as its key left it.
+enum class NarrationChoice { kAuto, kOff, kOn };
 
 struct Settings {
   bool fullscreen = false;
@@ -24,6 +26,7 @@ struct Settings {
   int height = 0;
   Scaling scaling = Scaling::kSharp;
   bool sound = true;
+  NarrationChoice narration = NarrationChoice::kAuto;
   // The card faces: the classic two colours, or four (diamonds blue, clubs green).
   bool four_colour = false;
 

@@ -58,7 +58,7 @@ int Run() {
   }
   start.system_language = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
   // The narration goes to the page's live region, for the player's screen reader.
-  start.narrate = [](const std::string& line) { plat::WebBackend::Narrate(line); };
+  start.narrate = [](const std::string& line, bool) { plat::WebBackend::Narrate(line); };
   // The deck the page's switch remembers, and the switch kept in step.
   start.four_colour = plat::WebBackend::FourColourAsked();
   start.deck_changed = [](bool four_colour) { plat::WebBackend::DeckShown(four_colour); };

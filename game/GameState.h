@@ -60,6 +60,13 @@ constexpr std::int32_t kReserveHandAt = 20;   // the opponent's reserve five
 static_assert(kPlayerHandAt == kCpuHandAt + kHandSize && kReplacementsAt == kPlayerHandAt + kHandSize);
 static_assert(kReserveHandAt >= kReplacementsAt + kHandSize, "five replacements never reach the reserve");
 
+// How many of the player's cards are marked for exchange (a mark is 0 or 1).
+constexpr std::int32_t MarkedCount(const GameState& s) {
+  std::int32_t marks = 0;
+  for (std::int32_t k = 0; k < kHandSize; ++k) marks += s.discard_mark[k] == 1;
+  return marks;
+}
+
 // Coins: each side's at the start of a game; a bet is one coin, or two when
 // it answers a raise.
 constexpr std::int32_t kCoinsAtStart = 10;

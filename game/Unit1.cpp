@@ -239,9 +239,7 @@ void TForm1::DrawTable() {
 void TForm1::DrawButtons() {
   plat::TCanvas& c = Canvas();
   if (s.phase == kPhaseExchange) {
-    int marks = 0;
-    for (int k = 0; k < kHandSize; ++k) marks += s.discard_mark[k] == 1;
-    button->Draw(c, kButton1X, kButtonY, marks > 0 ? kButtonExchange : kButtonNoExchange);
+    button->Draw(c, kButton1X, kButtonY, MarkedCount(s) > 0 ? kButtonExchange : kButtonNoExchange);
   } else if (s.phase == kPhaseBetting) {
     if (s.cpu_coins > 0 && s.player_coins > 0) button->Draw(c, kButton1X, kButtonY, kButtonBet);
     button->Draw(c, kButton2X, kButtonY, kButtonShowdown);
@@ -375,9 +373,7 @@ void TForm1::ExchangeClick(int X, int Y) {
     DrawTable();
   }
   if (kExchangePressLeft < X && X < kExchangePressRight && kExchangePressTop < Y && Y < kExchangePressBottom) {
-    int marks = 0;
-    for (int k = 0; k < kHandSize; ++k) marks += s.discard_mark[k];
-    if (marks != 0) {
+    if (MarkedCount(s) != 0) {
       s.input_open = 0;
       s.drawing = 1;
       W_haifu->Play();

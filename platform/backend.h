@@ -25,6 +25,7 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 namespace keys {
 constexpr std::uint32_t kLeft = 0x110000, kRight = 0x110001, kUp = 0x110002, kDown = 0x110003;
 constexpr std::uint32_t kTab = 0x110004, kEnter = 0x110005, kEscape = 0x110006;
+constexpr std::uint32_t kF8 = 0x110007, kF9 = 0x110008;
 constexpr std::uint32_t kPadA = 0x110010, kPadStart = 0x110011;  // a controller's A and Start
 }  // namespace keys
 

@@ -31,7 +31,7 @@ case "$arch" in
 esac
 . scripts/lib/jobs.sh
 jobs=$TAMORIL_JOBS
-install_packages build-essential cmake ninja-build pkg-config libjpeg-dev python3 git
+install_packages build-essential cmake ninja-build pkg-config libjpeg-dev libspeechd-dev python3 git
 version=$(tamoril_version)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 werror=OFF

@@ -7,6 +7,9 @@ set -euo pipefail
 pkgs=(
   build-essential cmake pkg-config python3
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libgtest-dev
+  # the narration's speech (the header; the library is loaded at run time),
+  # and the server its test starts
+  libspeechd-dev speech-dispatcher
   # the real-window tests: a virtual X server, clicks and screenshots, and
   # Mesa's software OpenGL for the window shown through an OpenGL texture when
   # the environment asks SDL for one (tests/e2e/fit_and_close.sh)

@@ -184,7 +184,7 @@ TEST(PadGame, AWholeGameByControllerAlone) {
   Said said;
   tamoril::GameStart start;
   start.language = plat::Language::English;
-  start.narrate = [&said](const std::string& line) { said.Add(line); };
+  start.narrate = [&said](const std::string& line, bool) { said.Add(line); };
 
   std::string failed;
   int rounds = 0;

@@ -103,11 +103,11 @@ struct WriteCase {
 
 TEST(SettingsText, TableOfWrites) {
   const WriteCase cases[] = {
-      {"defaults: no size", kDefaults, "fullscreen = off\nscaling = sharp\nsound = on\ndeck = classic\n"},
+      {"defaults: no size", kDefaults, "fullscreen = off\nscaling = sharp\nsound = on\nnarration = auto\ndeck = classic\n"},
       {"every key", FourColour(With(true, 1264, 906, Scaling::kSmooth, false)),
-       "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\ndeck = four-colour\n"},
+       "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\nnarration = auto\ndeck = four-colour\n"},
       {"half a size is not written", With(false, 1264, 0, Scaling::kSharp, true),
-       "fullscreen = off\nscaling = sharp\nsound = on\ndeck = classic\n"},
+       "fullscreen = off\nscaling = sharp\nsound = on\nnarration = auto\ndeck = classic\n"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,7 +43,7 @@ wait_said() {
 # Starts the game with ARGS, deals, and hides the focus ring that Space shows
 # by moving the pointer over the table (C shows none).
 start_and_deal() {
-  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate "$@" >"$SAID" 2>"$ERR_FILE" &
+  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate=lines "$@" >"$SAID" 2>"$ERR_FILE" &
   PID=$!
   wait_for_window 30
   xdotool mousemove 1000 700  # the pointer off the window

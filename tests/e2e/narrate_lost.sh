@@ -7,7 +7,7 @@
 #   closed descriptors: started with 0, 1 and 2 closed (and no sound device,
 #     whose notice would go to descriptor 2), the game neither writes into the
 #     X connection that took number 2 nor waits on it;
-#   a full disk (--narrate >/dev/full), a reader that has gone: one line on
+#   a full disk (--narrate=lines >/dev/full), a reader that has gone: one line on
 #     standard error, the game plays on;
 #   a reader that stops reading: thousands of keys (far more lines than a
 #     pipe holds) never block the game; one line says lines were left out.
@@ -52,7 +52,7 @@ step "standard descriptors closed, no sound device: the game runs and closes"
 for closed in "2" "0 1 2"; do
   case $closed in
     2) env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=bogus "$TAMORIL" --lang en 2>&- & want=0 ;;
-    *) env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=bogus "$TAMORIL" --lang en --narrate <&- >&- 2>&- &
+    *) env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=bogus "$TAMORIL" --lang en --narrate=lines <&- >&- 2>&- &
       want=1 ;;  # the narration did not arrive
   esac
   PID=$!
@@ -62,9 +62,9 @@ for closed in "2" "0 1 2"; do
   [ "$STATUS" = "$want" ] || fail "$closed closed: exit status $STATUS, expected $want"
 done
 
-step "--narrate into a full disk: one line, the game plays on"
+step "--narrate=lines into a full disk: one line, the game plays on"
 if [ -w /dev/full ]; then
-  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate >/dev/full 2>"$ERR_FILE" &
+  env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate=lines >/dev/full 2>"$ERR_FILE" &
   PID=$!
   wait_for_window 30
   wait_err "cannot write the narration to standard output: No space left on device"
@@ -74,9 +74,9 @@ if [ -w /dev/full ]; then
   one_line "a full disk"
 fi
 
-step "--narrate into a pipe whose reader has gone: one line, the game plays on"
+step "--narrate=lines into a pipe whose reader has gone: one line, the game plays on"
 exec 3> >(exec true)
-env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate >&3 2>"$ERR_FILE" 3>&- &
+env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate=lines >&3 2>"$ERR_FILE" 3>&- &
 PID=$!
 exec 3>&-
 wait_for_window 30
@@ -86,11 +86,11 @@ close_and_end "a reader gone"
 [ "$STATUS" = 1 ] || fail "a reader gone: exit status $STATUS, expected 1"
 one_line "a reader gone"
 
-step "--narrate into a pipe whose reader has stopped: keys never block the game"
+step "--narrate=lines into a pipe whose reader has stopped: keys never block the game"
 exec 3> >(exec sleep 9999)
 reader=$!
 trap 'kill "$reader" 2>/dev/null' EXIT  # also when the test fails
-env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate >&3 2>"$ERR_FILE" 3>&- &
+env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "$TAMORIL" --lang en --narrate=lines >&3 2>"$ERR_FILE" 3>&- &
 PID=$!
 exec 3>&-
 wait_for_window 30

@@ -1,6 +1,6 @@
 #!/bin/bash
 # End-to-end: a whole game played by the keyboard alone, in the real program in
-# a real X window (Xvfb), keys typed by xdotool, the narration (--narrate, in
+# a real X window (Xvfb), keys typed by xdotool, the narration (--narrate=lines, in
 # English) read from standard output:
 #
 #   title -> Space deals -> the narration names the cards -> Right shows the
@@ -47,7 +47,7 @@ wait_said() {
 
 set_extra_env "$TAMORIL"
 step "start: the window and the title"
-env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "${RUN[@]}" "$TAMORIL" --lang en --narrate >"$SAID" 2>"$ERR_FILE" &
+env "${EXTRA_ENV[@]}" SDL_AUDIODRIVER=dummy "${RUN[@]}" "$TAMORIL" --lang en --narrate=lines >"$SAID" 2>"$ERR_FILE" &
 PID=$!
 wait_for_window 30
 xdotool mousemove 1000 700  # the pointer off the window

@@ -41,3 +41,11 @@ add_test(NAME e2e_narrate_lost
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_narrate_lost)
 set_tests_properties(e2e_narrate_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
+
+# The narration spoken through a private speech-dispatcher that records what
+# it is asked to say: both editions, F8, F9 and T, the server killed and back,
+# a server that never answers (tests/e2e/speech.sh).
+add_test(NAME e2e_speech
+         COMMAND bash ${e2e_tests_dir}/e2e/speech.sh $<TARGET_FILE:tamoril> ${CMAKE_CURRENT_BINARY_DIR}/e2e_speech)
+set_tests_properties(e2e_speech PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+                     ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})

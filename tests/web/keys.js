@@ -2,7 +2,8 @@
 //
 //   the page's controls are reachable with Tab and every control has an
 //   accessible name (the accessibility snapshot) -> Space starts; the live
-//   region names the dealt cards -> Right: the focus ring round card 2 on the
+//   region names the dealt cards and their hand -> F9 says that again, T
+//   says the table -> Right: the focus ring round card 2 on the
 //   canvas, and its name said -> the mouse moves: the ring goes -> X keeps,
 //   S shows down; the live region says the result -> N, then X and F fold
 //   round after round until the game is over -> a gamepad (the page's
@@ -104,8 +105,24 @@ async function main() {
 
     say('Space deals; the live region names the cards');
     await page.keyboard.press('Space');
-    const dealt = await waitSaid(page, 'the dealt cards', (l) => /^Your cards: (\w+ of \w+(, |\.$)){5}/.test(l));
+    const dealt = await waitSaid(page, 'the dealt cards and their hand',
+                                 (l) => /^Your cards: (\w+ of \w+(, |\. )){5}You have .+\.$/.test(l));
     console.log(`   ${dealt}`);
+
+    say('F9 says the last line again; T says the table');
+    await page.keyboard.press('F9');
+    {
+      const until = Date.now() + 30000;
+      while ((await said(page)).filter((l) => l === dealt).length < 2) {
+        if (Date.now() > until) throw new Error('F9 did not say the last line again');
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+    await page.keyboard.press('t');
+    const table = await waitSaid(page, 'the table', (l) => l.startsWith('Choosing the cards to exchange. Your cards: ') &&
+                                 l.includes('You have 10 coins, your bet 0. Pochi has 10 coins, bet 0.') &&
+                                 l.includes('You can press: Card 1, '));
+    console.log(`   ${table}`);
 
     say('Right: the ring round card 2, named; a mouse move takes it away');
     await page.keyboard.press('ArrowRight');
@@ -121,7 +138,7 @@ async function main() {
     await page.keyboard.press('x');
     await waitSaid(page, 'the ante', (l) => l.startsWith('Ante: one coin each.'));
     await page.keyboard.press('s');
-    const result = await waitSaid(page, 'the showdown', (l) => /^Showdown\. Pochi has .+, you have .+\. (You|Pochi) wins? the round\./.test(l));
+    const result = await waitSaid(page, 'the showdown', (l) => /^Showdown\. Pochi has .+; you have .+\. (You|Pochi) wins? the round\./.test(l));
     console.log(`   ${result}`);
 
     say('N, then X and F round after round, to the end of the game');

@@ -92,7 +92,11 @@ async function main() {
       const help = await page.evaluate(() => ({
         rows: [...document.querySelectorAll('#keys tr')].map((r) => r.textContent),
         text: document.getElementById('about').textContent}));
-      if (help.rows.length !== 11 || !['X', 'C'].every((k) => help.rows.some((r) => r.startsWith(k))) || !help.text.includes(pad))
+      // A row for each key of README's list, in its order.
+      const keys = ['← → ↑ ↓', 'Tab Shift+Tab', 'Enter Space', '1 2 3 4 5', 'X', 'R', 'S', 'F', 'N', 'M', 'C', 'F8', 'F9', 'T'];
+      const rowsAre = help.rows.length === keys.length &&
+          help.rows.every((r, i) => r.startsWith(keys[i]) && !/^[0-9]/.test(r.slice(keys[i].length)));
+      if (!rowsAre || !help.text.includes(pad))
         throw new Error(`the ${lang} help: ${JSON.stringify(help.rows)}`);
     }
 

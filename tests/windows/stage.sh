@@ -10,7 +10,8 @@
 #   3. tamoril-replay.exe under Wine replays the golden scripts to the same
 #      traces and pictures, byte for byte, as the Linux build;
 #   4. the game in a real window under Wine and Xvfb, and a whole game there
-#      by keys alone (tests/e2e/play_keys.sh).
+#      by keys alone (tests/e2e/play_keys.sh), and again with the narration
+#      spoken (tests/windows/speech_keys.sh).
 #
 # Installs what it needs (Wine, mingw-w64, ...). Prints how long each part took.
 set -euo pipefail
@@ -121,6 +122,12 @@ echo "== A whole game by keys under Wine, read back by its narration"
 TAMORIL_LAYOUT="$root/build/host/table_layout.json" \
   bash tests/e2e/play_keys.sh "$root/$tree/app/tamoril.exe" "$root/$tree/keys-test" || status=1
 took "keys under Wine" $t
+
+t=$SECONDS
+echo "== A whole game by keys under Wine with the narration spoken"
+TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" \
+  bash tests/windows/speech_keys.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/speech-test" || status=1
+took "spoken narration under Wine" $t
 
 took "Windows stage" $stage_start
 if [ "$status" = 0 ]; then

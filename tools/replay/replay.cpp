@@ -37,7 +37,8 @@ const char kHelp[] =
     "                       idle N ACTION    in the first wait of the N-th idle call\n"
     "                     ACTION: click X Y [left|right|middle], key NAME, expose,\n"
     "                     shot FILE.png, close (NAME: a letter or digit, space, enter,\n"
-    "                     tab, shift+tab, left, right, up, down, escape, pad-a, pad-start)\n"
+    "                     tab, shift+tab, left, right, up, down, escape, f8, f9, pad-a,\n"
+    "                     pad-start)\n"
     "  --trace FILE       where the trace goes (default: standard output)\n"
     "  --time-of-day MS   the time of day at the start, in ms after midnight (default 0)\n"
     "  --deck LIST        52 comma-separated card codes 0-51, replacing the next shuffle\n"
@@ -207,8 +208,8 @@ std::string JsonString(const std::string& s) {
 
 // A key event named as a script names it.
 std::string KeyName(const plat::InputEvent& e) {
-  for (const char* n : {"space", "enter", "tab", "shift+tab", "left", "right", "up", "down", "escape", "pad-a",
-                        "pad-start"}) {
+  for (const char* n : {"space", "enter", "tab", "shift+tab", "left", "right", "up", "down", "escape", "f8", "f9",
+                        "pad-a", "pad-start"}) {
     const auto k = KeyNamed(n);
     if (k->key == e.key && k->shift == e.shift) return n;
   }
@@ -303,7 +304,7 @@ std::optional<NamedKey> KeyNamed(const std::string& name) {
     bool shift;
   } kNames[] = {{"space", ' ', false},      {"enter", k::kEnter, false},   {"tab", k::kTab, false},
                 {"shift+tab", k::kTab, true}, {"left", k::kLeft, false},   {"right", k::kRight, false},
-                {"up", k::kUp, false},        {"down", k::kDown, false},   {"escape", k::kEscape, false},
+                {"up", k::kUp, false},        {"down", k::kDown, false},   {"escape", k::kEscape, false}, {"f8", k::kF8, false}, {"f9", k::kF9, false},
                 {"pad-a", k::kPadA, false},   {"pad-start", k::kPadStart, false}};
   for (const auto& n : kNames)
     if (name == n.name) return NamedKey{n.key, n.shift};
@@ -461,7 +462,7 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
     if (!narration) throw NarrationWriteError{errno};
   }
-  tamoril::Access access(options.language, [&](const std::string& line) {
+  tamoril::Access access(options.language, [&](const std::string& line, bool) {
     if (!narration.is_open()) return;
     errno = 0;
     narration << line << "\n";

@@ -78,6 +78,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::ScaleRefused() const { return impl_->scale_refused; }
 bool SdlBackend::WindowLost() const { return impl_->lost; }
 int SdlBackend::Scale() const { return impl_->scale; }
+void* SdlBackend::NativeWindow() const { return sdl_system::NativeWindow(impl_->window); }
 int SdlBackend::ControllersOpen() const { return int(impl_->controllers.size()); }
 
 namespace {
@@ -112,6 +113,8 @@ std::uint32_t KeyOf(const SDL_Keysym& k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return keys::kEnter;
     case SDLK_ESCAPE: return keys::kEscape;
+    case SDLK_F8: return keys::kF8;
+    case SDLK_F9: return keys::kF9;
     case SDLK_SPACE: return ' ';
     default: break;
   }

@@ -56,6 +56,8 @@ class SdlBackend : public Backend {
   bool WindowLost() const;
   // The scale the window was opened at.
   int Scale() const;
+  // The window's system handle where accessibility needs one (Windows), else null.
+  void* NativeWindow() const;
 
  private:
   // A close was asked for: hide the window and stop the sound at once.

@@ -36,6 +36,8 @@ QuietStderr::~QuietStderr() {
 // GDK_SCALE and X11's Xft.dpi are read by the backend itself.
 double ReportedDesktopFactor(SDL_Window*) { return 0; }
 
+void* NativeWindow(SDL_Window*) { return nullptr; }
+
 bool NextEvent(SDL_Event& event) {
   // Every pump reads the X connection and looks for controllers plugged in
   // (a handful of system calls), and a tick pumped several times within a

@@ -33,6 +33,10 @@ class QuietStderr {
 // hints and X11 say.
 double ReportedDesktopFactor(SDL_Window* window);
 
+// The window's handle where the system's accessibility calls need one
+// (Windows: its HWND); null elsewhere or without a window.
+void* NativeWindow(SDL_Window* window);
+
 // Takes the next event SDL holds or the system's queue brings, without
 // blocking. False: none waits.
 bool NextEvent(SDL_Event& event);

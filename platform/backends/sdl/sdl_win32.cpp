@@ -5,6 +5,7 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#include <SDL_syswm.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -26,6 +27,14 @@ constexpr DWORD kControllerPollMs = 10;
 // SDL's Windows drivers print nothing while probing.
 QuietStderr::QuietStderr() {}
 QuietStderr::~QuietStderr() {}
+
+void* NativeWindow(SDL_Window* window) {
+  if (!window) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return nullptr;
+  return info.info.win.window;
+}
 
 double ReportedDesktopFactor(SDL_Window* window) {
   // The program is per-monitor DPI aware (its manifest), so Windows reports

@@ -52,7 +52,8 @@ std::string FactsJson() {
   std::string json = "{\"events\":{" + pair("press", kPress) + "," + pair("repaint", kRepaint) + "," + pair("key", kKey) +
                      "," + pair("pointerMoved", kPointerMoved) + "},\"keys\":{" + pair("left", keys::kLeft) + "," +
                      pair("right", keys::kRight) + "," + pair("up", keys::kUp) + "," + pair("down", keys::kDown) + "," +
-                     pair("enter", keys::kEnter) + "," + pair("escape", keys::kEscape) + "," + pair("padA", keys::kPadA) +
+                     pair("enter", keys::kEnter) + "," + pair("escape", keys::kEscape) + "," + pair("f8", keys::kF8) + "," +
+                     pair("f9", keys::kF9) + "," + pair("padA", keys::kPadA) +
                      "," + pair("padStart", keys::kPadStart) + "},\"ring\":[";
   const char* comma = "";
   for (const focus_ring::Band& b : focus_ring::kBands) {

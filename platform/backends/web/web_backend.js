@@ -118,7 +118,7 @@ mergeInto(LibraryManager.library, {
     document.body.appendChild(live);
     TW.live = live;
     var named = {ArrowLeft: TW.key.left, ArrowRight: TW.key.right, ArrowUp: TW.key.up, ArrowDown: TW.key.down,
-                 Enter: TW.key.enter, Escape: TW.key.escape, ' ': 32};
+                 Enter: TW.key.enter, Escape: TW.key.escape, F8: TW.key.f8, F9: TW.key.f9, ' ': 32};
     document.addEventListener('keydown', function(e) {
       var active = document.activeElement;
       if (active && active !== document.body && active !== canvas) return;
