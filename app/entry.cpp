@@ -24,6 +24,7 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   Access access(language, start.narrate);
   plat::TApplication app(backend);
   app.Initialize();
+  app.SetMuted(start.muted);
   app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
   app.Title = "Tamoril";
   // The stores below are the program's own: the strips are read where they lie.
@@ -48,6 +49,14 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
                        : app.CreateForm<TForm1>(StoreData(), StoreSize());
     // Keys, the focus ring and the narration, over the game as it is.
     access.Attach(app, *form);
+    // The sound is turned off and on by a key only: watched after each one.
+    if (start.mute_changed) {
+      app.OnInputArrived = [&app, inner = app.OnInputArrived, changed = start.mute_changed](const plat::InputEvent& e) {
+        const bool was = app.Muted();
+        if (inner) inner(e);
+        if (app.Muted() != was) changed(app.Muted());
+      };
+    }
   } catch (const std::exception& e) {
     plat::Report(plat::Channel::kErr,
                  std::string(kProgramName) + ": the stored window description is damaged: " + e.what() + "\n");

@@ -31,6 +31,10 @@ struct GameStart {
   // Where the narration's lines go (--narrate, the page's live region); none:
   // nothing is narrated. Keys and the focus ring work either way.
   std::function<void(const std::string& line)> narrate;
+  // Sound off from the start (the player's remembered choice: M turns it on
+  // again), and who hears of each time the player turns it off or on.
+  bool muted = false;
+  std::function<void(bool muted)> mute_changed;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

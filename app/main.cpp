@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "app/entry.h"
 #include "app/guard.h"
+#include "app/settings_file.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/report.h"
@@ -16,7 +17,9 @@
 namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
-const std::string kUsage = "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--narrate] [--help] [--version]";
+const std::string kUsage =
+    "usage: tamoril [--scale N|auto] [--fullscreen|--windowed] [--sharp|--smooth] [--mute] [--lang ja|en] "
+    "[--narrate] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -24,8 +27,10 @@ void PrintHelp() {
                    "\n\n"
                    "Five-card draw poker against a cartoon dog, played with the mouse, the\n"
                    "keyboard or a game controller (see Keys in README.md).\n\n"
-                   "  --scale N   show the window N times larger (N from " + kScales + "), pixels kept sharp;\n"
+                   "  --scale N   open the window N times larger (N from " + kScales + ");\n"
                    "              auto (the default) follows the desktop's scale as far as the screen allows\n"
+                   "  --fullscreen, --windowed  start fullscreen or in a window (F11 switches)\n"
+                   "  --sharp, --smooth  scale by whole pixels, or as large as fits, filtered (P switches)\n"
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
@@ -33,8 +38,49 @@ void PrintHelp() {
                    "              each (UTF-8), for a screen reader or a speech program:\n"
                    "              tamoril --narrate | espeak-ng\n"
                    "  --help      show this help and exit\n"
-                   "  --version   show the version and exit\n");
+                   "  --version   show the version and exit\n\n"
+                   "The choices made while playing (fullscreen, the window's size, the scaling,\n"
+                   "sound) are kept in\n  " + std::string(tamoril::kSettingsPlace) + "\n"
+                   "(delete it to go back to the defaults).\n");
 }
+
+// The player's choices kept between runs: read at the start, written
+// whenever one changes (and the window's size when the game ends).
+class Remembered {
+ public:
+  Remembered() {
+    path_ = tamoril::SettingsPath(no_place_);
+    if (path_.empty()) return;
+    const tamoril::LoadedSettings loaded = tamoril::LoadSettings(path_);
+    if (!loaded.notice.empty()) plat::Report(plat::Channel::kErr, loaded.notice + "\n");
+    saved_ = now_ = loaded.settings;
+  }
+  const tamoril::Settings& Now() const { return now_; }
+  tamoril::Settings& Change() { return now_; }
+
+  // Writes the file when the choices differ from what it holds; says once
+  // when it cannot.
+  void Keep() {
+    if (now_ == saved_) return;
+    std::string notice;
+    if (path_.empty()) {
+      notice = "tamoril: no place for the settings file (" + no_place_ + "); choices are not kept";
+    } else {
+      notice = tamoril::SaveSettings(path_, now_);
+    }
+    if (notice.empty()) {
+      saved_ = now_;
+    } else if (!said_) {
+      plat::Report(plat::Channel::kErr, notice + "\n");
+      said_ = true;
+    }
+  }
+
+ private:
+  std::string path_, no_place_;
+  tamoril::Settings saved_, now_;
+  bool said_ = false;
+};
 
 // A refused argument: one line with the usage, then the program ends with
 // status 2 (main catches this).
@@ -60,6 +106,9 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
   tamoril::GameStart start;
+  bool scale_given = false;
+  std::optional<bool> fullscreen;
+  std::optional<plat::Scaling> scaling;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -72,6 +121,10 @@ int Run(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--fullscreen" || a == "--windowed") {
+      fullscreen = a == "--fullscreen";
+    } else if (a == "--sharp" || a == "--smooth") {
+      scaling = a == "--sharp" ? plat::Scaling::kSharp : plat::Scaling::kSmooth;
     } else if (a == "--narrate") {
       // Straight to standard output, a line at a time (a pipe to a speech
       // program speaks each as it comes), never into a message box.
@@ -80,6 +133,7 @@ int Run(int argc, char** argv) {
         std::fflush(stdout);
       };
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
+      scale_given = true;
       if (*v == "auto") {
         options.scale = plat::kAutoScale;
       } else {
@@ -97,9 +151,41 @@ int Run(int argc, char** argv) {
   }
   start.system_language = tamoril::SystemLanguage();
 
+  // What the command line says wins over what was remembered; a scale asked
+  // for decides the window's size.
+  Remembered remembered;
+  const tamoril::Settings& kept = remembered.Now();
+  options.fullscreen = fullscreen.value_or(kept.fullscreen);
+  options.scaling = scaling.value_or(kept.scaling);
+  if (!scale_given) {
+    options.width = kept.width;
+    options.height = kept.height;
+  }
+  start.muted = !kept.sound;
+  start.mute_changed = [&remembered](bool muted) {
+    remembered.Change().sound = !muted;
+    remembered.Keep();
+  };
+  plat::SdlBackend* shown = nullptr;
+  options.choice_changed = [&remembered, &shown] {
+    const plat::SdlBackend::Choices c = shown->CurrentChoices();
+    remembered.Change().fullscreen = c.fullscreen;
+    remembered.Change().scaling = c.scaling;
+    remembered.Keep();
+  };
   plat::SdlBackend backend(options);
+  shown = &backend;
   if (!backend.Init()) return 1;
-  switch (tamoril::PlayGame(backend, start)) {
+  const tamoril::GameEnd end = tamoril::PlayGame(backend, start);
+  // The window's size, when the player changed it (never while fullscreen:
+  // this is the size it had in a window).
+  const plat::SdlBackend::Choices c = backend.CurrentChoices();
+  if (c.width > 0 && (c.width != c.opened_width || c.height != c.opened_height)) {
+    remembered.Change().width = c.width;
+    remembered.Change().height = c.height;
+    remembered.Keep();
+  }
+  switch (end) {
     case tamoril::GameEnd::kClosed:
       return backend.WindowLost() ? 1 : 0;
     case tamoril::GameEnd::kNoWindow:

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table_view.h"
+
 namespace tamoril {
 
-enum class Scaling { kSharp, kSmooth };
+using plat::Scaling;
 
 struct Settings {
   bool fullscreen = false;

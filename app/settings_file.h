@@ -13,6 +13,9 @@
 
 namespace tamoril {
 
+// Where the file is, as the help says it.
+extern const char* const kSettingsPlace;
+
 // The file's path (UTF-8), or empty when the system gives no place for it
 // (HOME unset); `why` then says what is missing.
 std::string SettingsPath(std::string& why);

@@ -14,6 +14,8 @@
 
 namespace tamoril {
 
+const char* const kSettingsPlace = "~/.config/tamoril/settings ($XDG_CONFIG_HOME/tamoril/settings if set)";
+
 std::string SettingsPath(std::string& why) {
   // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
   const char* config = std::getenv("XDG_CONFIG_HOME");

@@ -55,6 +55,8 @@ bool MakeFolders(const std::wstring& folder, std::string& why) {
 
 }  // namespace
 
+const char* const kSettingsPlace = "%APPDATA%\\Tamoril\\settings";
+
 std::string SettingsPath(std::string& why) {
   const wchar_t* appdata = _wgetenv(L"APPDATA");
   if (appdata && appdata[0] != L'\0') return Utf8(appdata) + "\\Tamoril\\settings";

@@ -42,6 +42,7 @@ struct SdlBackend::Impl {
   bool fullscreen = false;
   Scaling scaling = Scaling::kSharp;
   int windowed_w = 0, windowed_h = 0;
+  int opened_w = 0, opened_h = 0;
   bool rescaled = false;  // the scaling changed: the game is asked for the whole picture
   // The focus ring (game pixels), and the framebuffer last shown, from which
   // the ring's old place is put back.
@@ -72,7 +73,7 @@ bool SdlBackend::WindowLost() const { return impl_->lost; }
 int SdlBackend::Scale() const { return impl_->scale; }
 int SdlBackend::ControllersOpen() const { return int(impl_->controllers.size()); }
 SdlBackend::Choices SdlBackend::CurrentChoices() const {
-  return {impl_->fullscreen, impl_->scaling, impl_->windowed_w, impl_->windowed_h};
+  return {impl_->fullscreen, impl_->scaling, impl_->windowed_w, impl_->windowed_h, impl_->opened_w, impl_->opened_h};
 }
 
 namespace {
@@ -264,8 +265,8 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   }
   SDL_SetWindowSize(impl_->window, w, h);
   SDL_SetWindowPosition(impl_->window, place.x, place.y);
-  impl_->windowed_w = w;
-  impl_->windowed_h = h;
+  impl_->windowed_w = impl_->opened_w = w;
+  impl_->windowed_h = impl_->opened_h = h;
   // Fullscreen from the start (the player's choice, not a change of it).
   if (options_.fullscreen && SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
     impl_->fullscreen = true;

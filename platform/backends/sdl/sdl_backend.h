@@ -78,6 +78,7 @@ class SdlBackend : public Backend {
     bool fullscreen = false;
     Scaling scaling = Scaling::kSharp;
     int width = 0, height = 0;
+    int opened_width = 0, opened_height = 0;  // the size it opened at
   };
   Choices CurrentChoices() const;
 
