@@ -20,6 +20,10 @@ namespace plat {
 
 enum class Scaling { kSharp, kSmooth };
 
+// The bars round the picture in a window larger than it: one quiet colour, a
+// deep shade of the table's pink that the eye does not take for the table.
+constexpr TColor kBarsColour = RGB(48, 16, 32);
+
 struct TableView {
   int x = 0, y = 0;  // the picture's top-left corner in the window
   int w = 0, h = 0;  // its size in screen pixels (may reach past a small window)

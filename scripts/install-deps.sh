@@ -9,7 +9,7 @@ pkgs=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libgtest-dev
   # the real-window tests: a virtual X server, clicks and screenshots, and
   # Mesa's software OpenGL for the window shown through an OpenGL texture
-  xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil
+  xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil openbox
   # the packaging test
   desktop-file-utils appstream
   # the second compiler of the tests, and fuzzing with libFuzzer and the sanitizers

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
-constexpr plat::TColor kWindowColour = layout::kWindowColour;
+constexpr plat::TColor kBarsColour = plat::kBarsColour;  // round the picture in a larger window
 
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow : tamoril_test::DummySdlWindow {
@@ -147,7 +147,7 @@ TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
 
 // The window at any size (a window manager that ignores the smallest size, or
 // xdotool, may even make it smaller than the table). The picture then sits at
-// the largest whole scale that fits, centred on the window colour, or at scale
+// the largest whole scale that fits, centred between the bars, or at scale
 // 1 in the window's top-left corner, cut off, when the window is smaller than
 // that; presses go through the same placement. A present that wrote the
 // picture's full rows into a smaller surface would write past it
@@ -194,7 +194,7 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
     auto want = [&](int sx, int sy, std::uint32_t salt) {
       const int px = sx - c.x, py = sy - c.y;
       const bool on_picture = px >= 0 && py >= 0 && px < kWidth * s && py < kHeight * s;
-      return on_picture ? Pattern(px / s, py / s, salt) : plat::ToPixel(kWindowColour);
+      return on_picture ? Pattern(px / s, py / s, salt) : plat::ToPixel(kBarsColour);
     };
     int wrong = 0;
     for (int sy = 0; sy < c.height; ++sy)
@@ -247,8 +247,8 @@ TEST(SdlSmooth, TheLargestProportionalPictureAndPressesFollow) {
   const plat::TableView v = plat::FitTable(1366, 768, kWidth, kHeight, plat::Scaling::kSmooth);
   ASSERT_EQ(v.scale, 0);
   ASSERT_EQ(v.h, 768);
-  EXPECT_EQ(w.ScreenPixel(v.x - 1, 300), plat::ToPixel(kWindowColour));
-  EXPECT_EQ(w.ScreenPixel(v.x + v.w, 300), plat::ToPixel(kWindowColour));
+  EXPECT_EQ(w.ScreenPixel(v.x - 1, 300), plat::ToPixel(kBarsColour));
+  EXPECT_EQ(w.ScreenPixel(v.x + v.w, 300), plat::ToPixel(kBarsColour));
   EXPECT_EQ(w.ScreenPixel(v.x, 0), Pattern(0, 0, 0));
   EXPECT_EQ(w.ScreenPixel(v.x + v.w - 1, v.h - 1), Pattern(kWidth - 1, kHeight - 1, 0));
   w.Press(v.x + v.w / 2, v.h / 2, SDL_BUTTON_LEFT);
@@ -274,7 +274,7 @@ TEST(SdlSmooth, TheLargestProportionalPictureAndPressesFollow) {
   const int x = (1366 - kWidth) / 2, y = (768 - kHeight) / 2;
   EXPECT_EQ(w.ScreenPixel(x, y), Pattern(0, 0, 0));
   EXPECT_EQ(w.ScreenPixel(x + 100, y + 50), Pattern(100, 50, 0));
-  EXPECT_EQ(w.ScreenPixel(x - 1, y), plat::ToPixel(kWindowColour));
+  EXPECT_EQ(w.ScreenPixel(x - 1, y), plat::ToPixel(kBarsColour));
 }
 
 // What reaches the screen: the dummy driver writes every window update it is

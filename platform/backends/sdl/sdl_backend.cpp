@@ -26,7 +26,7 @@ struct SdlBackend::Impl {
   bool video = false;
   int width = 0, height = 0;  // the game's picture, in game pixels
   int scale = 1;              // the scale the window was opened at
-  std::uint32_t border = 0;   // the bars' colour round the picture, as a framebuffer word
+  std::uint32_t border = 0;   // the bars' colour round the picture (kBarsColour), as a framebuffer word
   // The window surface the last present drew on. SDL replaces it when the
   // window changes size; a new one is cleared to the window colour first.
   // Null when the next present must put the whole window on the screen.
@@ -216,7 +216,7 @@ bool SdlBackend::Init() {
 bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
-  impl_->border = ToPixel(spec.color);
+  impl_->border = ToPixel(kBarsColour);
   // Opened hidden first: the desktop's scale is read through the window's
   // connection, and the size and place follow from it.
   impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width,
