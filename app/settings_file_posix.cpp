@@ -73,7 +73,8 @@ bool MakeFolders(const std::string& folder, std::string& why) {
 Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why) {
   Descriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (d.fd < 0) {
-    if (errno == ENOENT) return Read::kAbsent;
+    // A file where a folder of the path should be: no settings file either.
+    if (errno == ENOENT || errno == ENOTDIR) return Read::kAbsent;
     why = Error("cannot open", errno);
     return Read::kFailed;
   }

@@ -109,6 +109,12 @@ step "the window shrunk from outside: the top-left part of the picture, the game
 resize 400 300
 wait_for "the upper part of the face box in the shrunk window" face_box_top
 wait_for "the opponent's card backs in the shrunk window" backs:0,3
+# The focus ring moved onto a target beyond the window's right edge: drawn and
+# shown only where the window is, and the game plays on.
+xdotool windowfocus --sync "$WID" 2>/dev/null
+xdotool key Left Left
+wait_for "the shrunk window after the ring moved" face_box_top
+kill -0 "$PID" 2>/dev/null || fail "the game ended when the ring went past the shrunk window's edge"
 
 step "the window enlarged: the picture centred between the bars"
 resize 800 600

@@ -139,9 +139,12 @@ class Window:
         self.picture = picture
         self.view = view
         self.display = os.environ.get("DISPLAY")
-        geo = dict(line.partition("=")[::2] for line in xdo("getwindowgeometry", "--shell", self.wid).splitlines())
-        self.x, self.y = int(geo["X"]), int(geo["Y"])
-        self.w, self.h = int(geo["WIDTH"]), int(geo["HEIGHT"])
+        # xwininfo's place, not xdotool's: under a window manager that frames
+        # the window, xdotool's is off by the frame.
+        info = subprocess.run(["xwininfo", "-id", self.wid], capture_output=True, text=True).stdout
+        geo = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines())}
+        self.x, self.y = int(geo["Absolute upper-left X"]), int(geo["Absolute upper-left Y"])
+        self.w, self.h = int(geo["Width"]), int(geo["Height"])
 
     def click(self, x, y, button=1):
         """A press at picture pixel (x, y): on a larger view, the screen pixel
