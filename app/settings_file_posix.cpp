@@ -107,7 +107,7 @@ Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
   return Read::kOk;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& why) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   if (!MakeFolders(folder, why)) return false;

@@ -2,7 +2,8 @@
 # The Windows program in a real window, under Wine and Xvfb: the window shows
 # with the caption "Tamoril" and the game's client area holding the title
 # picture (pixels against the stored strips), a press deals a round (face box,
-# the opponent's card backs, the exchange button), and closing the window
+# the opponent's card backs, the exchange button), F11 makes it fullscreen and
+# back, a resize from outside keeps the table centred, and closing the window
 # ends the program with status 0. There is no sound card here: the program
 # says so in one line and plays on silently. Started with no console, a
 # refused option shows in a message box, and the status is still 2.
@@ -21,6 +22,8 @@ EXE=$1
 ASSETS=$2
 WORK=$3
 fresh_work
+# The settings file of a fresh player: none from an earlier run in this prefix.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Tamoril
 # Wine draws the frame of an unmanaged window itself: the client area starts
 # this far into the X window.
 FRAME_LEFT=3 FRAME_TOP=22 FRAME_RIGHT=3 FRAME_BOTTOM=3
@@ -49,6 +52,32 @@ wait_for "the face box" face_box
 wait_for "the opponent's five card backs" backs
 wait_for "the exchange button after the deal" keep
 cp "$WORK/now.png" "$WORK/dealt.png"
+
+step "F11: fullscreen over the whole screen, the table centred between the bars; F11 again: the window back"
+key() { xdotool windowfocus --sync "$WID" 2>/dev/null; xdotool key --clearmodifiers "$1"; }
+wait_size() {
+  local deadline=$((SECONDS + 60))
+  while [ "$(window_size)" != "$1" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the window is $(window_size), not $1"
+    sleep 0.2
+  done
+}
+screen=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+key F11
+wait_size "$screen"
+sw=${screen%x*} sh=${screen#*x}
+PICTURE_X=$(((sw - CLIENT_W) / 2)) PICTURE_Y=$(((sh - CLIENT_H) / 2))
+wait_for "the exchange button in the middle of the fullscreen window" keep border
+key F11
+wait_size "$want"
+PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
+wait_for "the exchange button in the window again" keep
+
+step "resized from outside: the table centred in the larger window"
+xdotool windowsize "$WID" $((900 + FRAME_LEFT + FRAME_RIGHT)) $((700 + FRAME_TOP + FRAME_BOTTOM))
+wait_size "$((900 + FRAME_LEFT + FRAME_RIGHT))x$((700 + FRAME_TOP + FRAME_BOTTOM))"
+PICTURE_X=$((FRAME_LEFT + (900 - CLIENT_W) / 2)) PICTURE_Y=$((FRAME_TOP + (700 - CLIENT_H) / 2))
+wait_for "the exchange button in the resized window" keep
 
 step "closing the window ends the program with status 0"
 # taskkill without /f asks the program's windows to close (WM_CLOSE), as the
