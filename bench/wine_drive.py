@@ -28,7 +28,7 @@ from game_window import now  # noqa: E402
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 # Wine draws the frame of an unmanaged window itself (the prefix asks for
 # unmanaged windows): the client area starts this far into the X window.
-FRAME = (3, 22)
+FRAME = (4, 23)
 TARGET = 0.01
 
 

@@ -3,7 +3,7 @@
 # with the caption "Tamoril" and the game's client area holding the title
 # picture (pixels against the stored strips), a press deals a round (face box,
 # the opponent's card backs, the exchange button), F11 makes it fullscreen and
-# back, a resize from outside keeps the table centred, and closing the window
+# back, a resize by the frame's corner keeps the table centred, and closing the window
 # ends the program with status 0. There is no sound card here: the program
 # says so in one line and plays on silently. Started with no console, a
 # refused option shows in a message box, and the status is still 2.
@@ -26,7 +26,7 @@ fresh_work
 rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Tamoril
 # Wine draws the frame of an unmanaged window itself: the client area starts
 # this far into the X window.
-FRAME_LEFT=3 FRAME_TOP=22 FRAME_RIGHT=3 FRAME_BOTTOM=3
+FRAME_LEFT=4 FRAME_TOP=23 FRAME_RIGHT=4 FRAME_BOTTOM=4
 PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
 # Wine is slow to start and to draw: look less often, wait longer.
 WAIT_SECONDS=60 WAIT_POLL=0.5
@@ -73,10 +73,14 @@ wait_size "$want"
 PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
 wait_for "the exchange button in the window again" keep
 
-step "resized from outside: the table centred in the larger window"
-xdotool windowsize "$WID" $((900 + FRAME_LEFT + FRAME_RIGHT)) $((700 + FRAME_TOP + FRAME_BOTTOM))
-wait_size "$((900 + FRAME_LEFT + FRAME_RIGHT))x$((700 + FRAME_TOP + FRAME_BOTTOM))"
-PICTURE_X=$((FRAME_LEFT + (900 - CLIENT_W) / 2)) PICTURE_Y=$((FRAME_TOP + (700 - CLIENT_H) / 2))
+step "resized by its frame's corner: the table centred in the larger window"
+# Wine draws the frame of its unmanaged windows and sizes them itself (an X
+# resize from outside would not reach the program): the corner is dragged.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1 \
+  mousemove $((X + WIDTH - 2 + 760 - CLIENT_W)) $((Y + HEIGHT - 2 + 560 - CLIENT_H)) mouseup 1
+wait_size "$((760 + FRAME_LEFT + FRAME_RIGHT))x$((560 + FRAME_TOP + FRAME_BOTTOM))"
+PICTURE_X=$((FRAME_LEFT + (760 - CLIENT_W) / 2)) PICTURE_Y=$((FRAME_TOP + (560 - CLIENT_H) / 2))
 wait_for "the exchange button in the resized window" keep
 
 step "closing the window ends the program with status 0"
@@ -107,5 +111,5 @@ wait_end "its message box closed" 30
 [ -s "$WORK/box_stdout.txt" ] || [ -s "$WORK/box_stderr.txt" ] &&
   fail "the program wrote to standard handles it was not given: $(cat "$WORK/box_stdout.txt" "$WORK/box_stderr.txt")"
 
-echo "PASS: caption, client area, title picture, deal, close with status 0; the error box with status 2"
+echo "PASS: caption, client area, title picture, deal, F11 and back, a resize, close with status 0; the error box with status 2"
 exit 0
