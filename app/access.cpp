@@ -5,21 +5,11 @@ namespace tamoril {
 void Access::Attach(plat::TApplication& app, TForm1& form) {
   app_ = &app;
   form_ = &form;
-  app.OnInputArrived = [this](const plat::InputEvent& e) { OnInput(e); };
-  auto handled = app.OnInputHandled;
-  app.OnInputHandled = [this, handled](const plat::InputEvent& e) {
-    if (handled) handled(e);
-    Observe();
-  };
-  auto idle = app.OnIdleReturned;
-  app.OnIdleReturned = [this, idle] {
-    if (idle) idle();
-    Observe();
-  };
+  app.AddObserver(*this);
   narrator_.Observe(form.State());
 }
 
-void Access::OnInput(const plat::InputEvent& e) {
+void Access::TakeInput(const plat::InputEvent& e) {
   using Kind = plat::InputEvent::Kind;
   if (e.kind == Kind::MouseDown || e.kind == Kind::PointerMoved) {
     keys_.Hide();
@@ -34,6 +24,7 @@ void Access::OnInput(const plat::InputEvent& e) {
       app_->SetMuted(!app_->Muted());
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
       if (say_) say_(narrator_.MuteLine(app_->Muted()));
+      if (mute_changed_) mute_changed_(app_->Muted());
       break;
     case KeyAction::Kind::kMove:
       if (say_) say_(narrator_.FocusLine(a.target, form_->State()));

@@ -15,21 +15,27 @@
 
 namespace tamoril {
 
-class Access {
+class Access : private plat::TApplicationObserver {
  public:
   // `say` gets each narration line; without it nothing is narrated.
   Access(plat::Language language, std::function<void(const std::string&)> say)
       : narrator_(language), say_(std::move(say)) {}
 
-  // Takes over the application's key input and chains itself after the
-  // observers already set (OnInputHandled, OnIdleReturned). `app` and `form`
-  // must outlive this object's use.
+  // Watches `app` from now on: takes its keys and pointer moves, and says
+  // what changed after each handled press and idle call. `form` must outlive
+  // this object's use; the application and this object may end in either
+  // order.
   void Attach(plat::TApplication& app, TForm1& form);
 
   const FocusKeys& Keys() const { return keys_; }
 
+  // Who hears each time the player turns the sound off or on (by its key).
+  void OnMuteChanged(std::function<void(bool muted)> changed) { mute_changed_ = std::move(changed); }
+
  private:
-  void OnInput(const plat::InputEvent& e);
+  void TakeInput(const plat::InputEvent& e) override;
+  void InputHandled(const plat::InputEvent&) override { Observe(); }
+  void IdleReturned() override { Observe(); }
   void Observe();
   void ShowRing();
 
@@ -38,6 +44,7 @@ class Access {
   FocusKeys keys_;
   Narrator narrator_;
   std::function<void(const std::string&)> say_;
+  std::function<void(bool)> mute_changed_;
   std::optional<plat::TRect> ring_;
 };
 

@@ -18,45 +18,50 @@ std::optional<plat::Language> LanguageOption(const std::string& value, std::stri
   return language;
 }
 
+void StartApplication(plat::TApplication& app) {
+  app.Initialize();
+  app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
+  app.Title = "Tamoril";
+}
+
+TForm1* CreateGameForm(plat::TApplication& app, plat::Language language,
+                       const std::function<void(TForm1&)>& creating) {
+  const plat::TApplicationWatch watch(app, {.form_creating = [&creating](plat::TForm& form) {
+                                        if (creating) creating(static_cast<TForm1&>(form));
+                                      }});
+  // The stores below are the program's own: the strips are read where they lie.
+  app.StoresBuiltIn = true;
+  // English replaces the pictures that carry words; the rest is shared.
+  if (language == plat::Language::English)
+    return app.CreateForm<TForm1>(StoreData(), StoreSize(), EnglishPicturesData(), EnglishPicturesSize());
+  return app.CreateForm<TForm1>(StoreData(), StoreSize());
+}
+
+void DealDecks(TForm1& form, std::deque<std::vector<std::int32_t>>& decks) {
+  form.ShuffleOverride = [&decks](GameState& s) {
+    if (decks.empty()) return false;
+    std::copy(decks.front().begin(), decks.front().end(), s.deck);
+    decks.pop_front();
+    return true;
+  };
+}
+
 GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   // Made before the application, which calls it until its end.
   const plat::Language language = plat::ChooseLanguage(start.language, start.system_language);
   Access access(language, start.narrate);
   plat::TApplication app(backend);
-  app.Initialize();
+  StartApplication(app);
   app.SetMuted(start.muted);
-  app.HelpFile = "tamoril.hlp";  // kept for form's sake; nothing opens help
-  app.Title = "Tamoril";
-  // The stores below are the program's own: the strips are read where they lie.
-  app.StoresBuiltIn = true;
   // The test deck goes in before the creation handler shuffles, and is taken
   // by that first shuffle only.
-  std::optional<std::vector<std::int32_t>> first_deck = start.first_deck;
-  if (first_deck) {
-    app.OnFormCreating = [&first_deck](plat::TForm& form) {
-      static_cast<TForm1&>(form).ShuffleOverride = [&first_deck](GameState& s) {
-        if (!first_deck) return false;
-        std::copy(first_deck->begin(), first_deck->end(), s.deck);
-        first_deck.reset();
-        return true;
-      };
-    };
-  }
+  std::deque<std::vector<std::int32_t>> decks;
+  if (start.first_deck) decks.push_back(*start.first_deck);
   try {
-    // English replaces the pictures that carry words; the rest is shared.
-    TForm1* form = language == plat::Language::English
-                       ? app.CreateForm<TForm1>(StoreData(), StoreSize(), EnglishPicturesData(), EnglishPicturesSize())
-                       : app.CreateForm<TForm1>(StoreData(), StoreSize());
+    TForm1* form = CreateGameForm(app, language, [&decks](TForm1& f) { DealDecks(f, decks); });
     // Keys, the focus ring and the narration, over the game as it is.
+    access.OnMuteChanged(start.mute_changed);
     access.Attach(app, *form);
-    // The sound is turned off and on by a key only: watched after each one.
-    if (start.mute_changed) {
-      app.OnInputArrived = [&app, inner = app.OnInputArrived, changed = start.mute_changed](const plat::InputEvent& e) {
-        const bool was = app.Muted();
-        if (inner) inner(e);
-        if (app.Muted() != was) changed(app.Muted());
-      };
-    }
   } catch (const std::exception& e) {
     plat::Report(plat::Channel::kErr,
                  std::string(kProgramName) + ": the stored window description is damaged: " + e.what() + "\n");

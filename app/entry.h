@@ -1,6 +1,8 @@
 // The start-up that every edition shares: the application object, its title,
 // the language of the pictures, the main window built from the stores inside
-// the program, and the message loop. Each entry (main.cpp on Linux and
+// the program, and the message loop. StartApplication and CreateGameForm are
+// that start-up, and every program that runs the game uses them: PlayGame
+// below, the replay tool and the tick benchmark. Each entry (main.cpp on Linux and
 // Windows, web_main.cpp in the browser) keeps only what is its system's: where
 // the words go (a console, a message box, the page), how options arrive (the
 // command line, the page's address) and which backend shows the game; it
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +18,11 @@
 
 #include "platform/backend.h"
 #include "platform/language.h"
+
+class TForm1;
+namespace plat {
+class TApplication;
+}
 
 namespace tamoril {
 
@@ -46,6 +54,22 @@ enum class GameEnd {
   kNoWindow,  // no window could be opened (the backend said why)
   kDamaged,   // the stores inside the program could not be read (said here)
 };
+
+// The application as every program that runs the game has it: initialized
+// and titled.
+void StartApplication(plat::TApplication& app);
+
+// The game's window from the stores inside the program (the English store
+// over the shared one for English), read where they lie. `creating` runs on
+// the new window once its components exist and before its creation handler
+// shuffles (a test deck, a tool's hooks). Throws what the store reader throws
+// on a damaged store.
+TForm1* CreateGameForm(plat::TApplication& app, plat::Language language,
+                       const std::function<void(TForm1&)>& creating = {});
+
+// Makes `form`'s shuffles take the decks of `decks`, front first, one each,
+// while any is left; then it shuffles as ever. `decks` must outlive the form.
+void DealDecks(TForm1& form, std::deque<std::vector<std::int32_t>>& decks);
 
 // Builds the main window on `backend` and runs the message loop until it is
 // closed. A damaged store is said in one line through plat::Report.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/store_data.h"
+#include "app/entry.h"
 #include "game/TableLayout.h"
 #include "game/Unit1.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -76,10 +76,10 @@ RunResult PlayRounds(std::uint32_t time_of_day, int rounds) {
   RunResult out;
   TimedBackend backend(0, time_of_day);
   plat::TApplication app(backend);
+  tamoril::StartApplication(app);
   app.SetMuted(true);
-  app.StoresBuiltIn = true;  // as the game reads its own stores
   const auto c0 = Clock::now();
-  TForm1* form = app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  TForm1* form = tamoril::CreateGameForm(app, plat::Language::Japanese);
   out.create_ms = Ms(Clock::now() - c0);
   if (!app.Show()) {
     std::fprintf(stderr, "tick-bench: the headless window did not open\n");

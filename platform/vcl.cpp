@@ -88,7 +88,7 @@ void TImage::SetVisible(bool v) {
   visible_ = v;
   if (auto* f = dynamic_cast<TForm*>(Owner())) {
     f->Invalidate(BoundsRect());
-    if (f->Application().OnPictureShown) f->Application().OnPictureShown(*this);
+    f->Application().Notify(&TApplicationObserver::PictureShown, *this);
   }
 }
 
@@ -161,7 +161,7 @@ void TForm::PaintInvalid() {
     if (img && img->Visible() && !img->Picture().Empty()) c.Draw(img->Left, img->Top, img->Picture());
   }
   c.ClearClip();
-  if (app_.OnPainted) app_.OnPainted();
+  app_.Notify(&TApplicationObserver::Painted);
 }
 
 void TForm::MouseDown(TMouseButton b, int x, int y) {
@@ -183,6 +183,42 @@ TApplicationEvents::~TApplicationEvents() {
   if (auto* f = dynamic_cast<TForm*>(Owner())) f->Application().RemoveIdleHandler(this);
 }
 
+// ---- The observers
+
+TApplicationObserver::~TApplicationObserver() {
+  if (watched_) watched_->RemoveObserver(*this);
+}
+
+TApplicationWatch::TApplicationWatch(TApplication& app, TApplicationCalls calls) : calls_(std::move(calls)) {
+  app.AddObserver(*this);
+}
+
+void TApplication::AddObserver(TApplicationObserver& o) {
+  if (o.watched_ == this) return;
+  if (o.watched_) o.watched_->RemoveObserver(o);
+  o.watched_ = this;
+  observers_.push_back(&o);
+}
+
+void TApplication::RemoveObserver(TApplicationObserver& o) {
+  if (o.watched_ != this) return;
+  o.watched_ = nullptr;
+  const auto at = std::find(observers_.begin(), observers_.end(), &o);
+  if (at == observers_.end()) return;
+  if (notifying_ > 0) *at = nullptr;  // a call is going down the list: keep its places
+  else observers_.erase(at);
+}
+
+void TApplication::NotifyDone() {
+  if (--notifying_ == 0) std::erase(observers_, nullptr);
+}
+
+TApplication::~TApplication() {
+  form_.reset();
+  for (TApplicationObserver* o : observers_)
+    if (o) o->watched_ = nullptr;
+}
+
 // ---- TApplication
 
 void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,
@@ -190,7 +226,7 @@ void TApplication::LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* s
   form_ = std::move(f);
   if (store) ReadFormStore(*form_, store, size, StoresBuiltIn);
   if (pictures) ReadFormPictures(*form_, pictures, pictures_size, StoresBuiltIn);
-  if (OnFormCreating) OnFormCreating(*form_);
+  Notify(&TApplicationObserver::FormCreating, *form_);
   if (form_->OnCreate) form_->OnCreate(form_.get());
 }
 
@@ -206,19 +242,20 @@ bool TApplication::Idle() {
   for (auto* h : idle_handlers_)
     if (h->OnIdle) h->OnIdle(h, done);
   backend_.IdleCall(idle_calls_, false);
-  if (OnIdleReturned) OnIdleReturned();
+  Notify(&TApplicationObserver::IdleReturned);
   return done;
 }
 
 void TApplication::PressAt(TMouseButton b, int x, int y) {
   if (form_ && x >= 0 && y >= 0 && x < form_->ClientWidth() && y < form_->ClientHeight()) {
     form_->MouseDown(b, x, y);
-    if (OnInputHandled) OnInputHandled(InputEvent{InputEvent::Kind::MouseDown, x, y, b, {}});
+    Notify(&TApplicationObserver::InputHandled, InputEvent{InputEvent::Kind::MouseDown, x, y, b, {}});
   }
 }
 
 void TApplication::Dispatch(const InputEvent& e) {
-  if (OnInputArrived) OnInputArrived(e);
+  Notify(&TApplicationObserver::WatchInput, e);
+  Notify(&TApplicationObserver::TakeInput, e);
   switch (e.kind) {
     case InputEvent::Kind::MouseDown:
       PressAt(e.button, e.x, e.y);

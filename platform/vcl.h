@@ -219,12 +219,98 @@ class TApplicationEvents : public TComponent {
   TIdleEvent OnIdle;
 };
 
+class TApplication;
+
+// A watcher of the application: the entries' front ends (keys and the focus,
+// the narration, settings), the replay's trace, tests. It overrides the calls
+// it wants (each does nothing here) and registers itself:
+//
+//   app.AddObserver(*this);                       // a class of its own
+//   plat::TApplicationWatch w(app, {.played = f});  // a few functions
+//
+// The application calls every observer of one event in the order they were
+// added, yet no observer may count on that order: only looking comes first
+// (WatchInput for all, then TakeInput for all), so a trace sees a key before
+// any press that key makes, whoever registered first. Everything runs on the
+// message loop's one thread, inside the loop's calls (a press, a wait, an idle
+// call, a repaint), nested as those are. An observer may add or remove
+// observers, itself too, from inside a call: one added starts with the next
+// event. An observer watches one application at a time, and the two may end
+// in either order: each leaves the other's list when it goes.
+class TApplicationObserver {
+ public:
+  TApplicationObserver() = default;
+  TApplicationObserver(const TApplicationObserver&) = delete;
+  TApplicationObserver& operator=(const TApplicationObserver&) = delete;
+
+  // A new main form: its components exist and its creation handler
+  // (OnCreate) has not run yet (a test deck goes in here).
+  virtual void FormCreating(TForm&) {}
+  // Every input event as it arrives, before it is dispatched: looking only.
+  virtual void WatchInput(const InputEvent&) {}
+  // Then the same event, to act on: keys and pointer moves reach only these
+  // (the form takes neither); a press made here (PressAt) is dispatched at once.
+  virtual void TakeInput(const InputEvent&) {}
+  // After each handled press, the system's or PressAt's.
+  virtual void InputHandled(const InputEvent&) {}
+  // After each idle call has returned (its handlers ran).
+  virtual void IdleReturned() {}
+  // After each repaint of the form.
+  virtual void Painted() {}
+  // A picture shown or hidden.
+  virtual void PictureShown(const TImage&) {}
+  // A clip started (muted or not), by its name.
+  virtual void Played(const std::string&) {}
+
+ protected:
+  virtual ~TApplicationObserver();
+
+ private:
+  friend class TApplication;
+  TApplication* watched_ = nullptr;
+};
+
+// The calls of one watcher made of functions, for TApplicationWatch; those
+// left empty are not watched.
+struct TApplicationCalls {
+  std::function<void(TForm&)> form_creating = {};
+  std::function<void(const InputEvent&)> watch_input = {};
+  std::function<void(const InputEvent&)> take_input = {};
+  std::function<void(const InputEvent&)> input_handled = {};
+  std::function<void()> idle_returned = {};
+  std::function<void()> painted = {};
+  std::function<void(const TImage&)> picture_shown = {};
+  std::function<void(const std::string& clip)> played = {};
+};
+
+// An observer made of functions, registered for as long as it lives.
+class TApplicationWatch final : public TApplicationObserver {
+ public:
+  TApplicationWatch(TApplication& app, TApplicationCalls calls);
+  ~TApplicationWatch() = default;
+
+  void FormCreating(TForm& f) override { if (calls_.form_creating) calls_.form_creating(f); }
+  void WatchInput(const InputEvent& e) override { if (calls_.watch_input) calls_.watch_input(e); }
+  void TakeInput(const InputEvent& e) override { if (calls_.take_input) calls_.take_input(e); }
+  void InputHandled(const InputEvent& e) override { if (calls_.input_handled) calls_.input_handled(e); }
+  void IdleReturned() override { if (calls_.idle_returned) calls_.idle_returned(); }
+  void Painted() override { if (calls_.painted) calls_.painted(); }
+  void PictureShown(const TImage& i) override { if (calls_.picture_shown) calls_.picture_shown(i); }
+  void Played(const std::string& clip) override { if (calls_.played) calls_.played(clip); }
+
+ private:
+  TApplicationCalls calls_;
+};
+
 // The application object: owns the message loop.
 class TApplication {
  public:
   explicit TApplication(Backend& backend) : backend_(backend) {}
-  // The form goes first: its components still talk to the application.
-  ~TApplication() { form_.reset(); }
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  // The form goes first: its components still talk to the application and
+  // its observers; then the observers are let go.
+  ~TApplication();
   Backend& backend() { return backend_; }
 
   // Does nothing: the entry keeps the program's usual shape (Initialize,
@@ -234,7 +320,8 @@ class TApplication {
   std::string HelpFile;  // kept; nothing opens help
 
   // Creates the main form: the form object, its components from the stored
-  // description `store` (when given), then OnFormCreating, then its OnCreate.
+  // description `store` (when given), then the observers' FormCreating, then its
+  // OnCreate.
   // `pictures` (when given) is a second store read after the first that
   // replaces some components' pictures (ReadFormPictures): another language's
   // lettering.
@@ -279,23 +366,13 @@ class TApplication {
   bool Idle();
   unsigned IdleCalls() const { return idle_calls_; }
 
-  // For tools that watch or steer the game: runs on a new main form once its
-  // components exist and before its creation handler (OnCreate) does.
-  std::function<void(TForm&)> OnFormCreating;
-
   // A press at client pixels (x, y), delivered as a mouse press there is.
   void PressAt(TMouseButton b, int x, int y);
 
-  // Sees every input event before it is dispatched; the only receiver of keys
-  // and pointer moves (the form takes neither).
-  std::function<void(const InputEvent&)> OnInputArrived;
-  // Observers for tools and tests (traces): called after each handled press,
-  // each repaint and each change of a picture's visibility.
-  std::function<void(const InputEvent&)> OnInputHandled;
-  // Called when an idle call has returned (after its handlers ran).
-  std::function<void()> OnIdleReturned;
-  std::function<void()> OnPainted;
-  std::function<void(const TImage&)> OnPictureShown;
+  // The watchers (TApplicationObserver above). Adding one twice is adding it
+  // once; adding one that watches another application moves it here.
+  void AddObserver(TApplicationObserver& o);
+  void RemoveObserver(TApplicationObserver& o);
 
   // A part of the window the next present must show: pixels the canvas
   // changed, or a part the system asks for again (shown, uncovered, resized).
@@ -304,15 +381,28 @@ class TApplication {
   // The sound layer, for the sound players: starts a clip (its name is for
   // observers), and stops using bytes that are about to change or go.
   void PlaySound(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    if (OnPlay) OnPlay(name);
+    Notify(&TApplicationObserver::Played, name);
     if (!muted_) backend_.PlaySound(data, size);
   }
   void PlayingBytesGo(const std::uint8_t* data) { backend_.ForgetSound(data); }
-  std::function<void(const std::string& clip)> OnPlay;
   void SetMuted(bool m) { muted_ = m; }
   bool Muted() const { return muted_; }
 
+  // Calls `call` on every observer (TForm and TImage report through it).
+  template <class... Params, class... Args>
+  void Notify(void (TApplicationObserver::*call)(Params...), Args&&... args) {
+    ++notifying_;
+    struct Done {
+      TApplication& app;
+      ~Done() { app.NotifyDone(); }
+    } done{*this};
+    const std::size_t n = observers_.size();  // one added now starts with the next event
+    for (std::size_t i = 0; i < n; ++i)
+      if (TApplicationObserver* o = observers_[i]) (o->*call)(args...);
+  }
+
  private:
+  void NotifyDone();
   void LoadAndCreate(std::unique_ptr<TForm> f, const std::uint8_t* store, std::size_t size,
                      const std::uint8_t* pictures, std::size_t pictures_size);
   void Dispatch(const InputEvent& e);
@@ -320,6 +410,9 @@ class TApplication {
   Backend& backend_;
   std::unique_ptr<TForm> form_;
   std::vector<TApplicationEvents*> idle_handlers_;
+  // Removed ones are emptied while a call runs, and dropped once none does.
+  std::vector<TApplicationObserver*> observers_;
+  int notifying_ = 0;
   bool terminated_ = false;
   bool shown_ = false;
   bool read_ahead_ = false;  // the components have read ahead (after the first present)

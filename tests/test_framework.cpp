@@ -35,16 +35,17 @@ TEST(Framework, FormCreatingRunsBeforeTheCreationHandlerAndOnlyOnce) {
   plat::TApplication app(backend);
   int calls = 0;
   std::int32_t cpu_step_seen = -1;
-  app.OnFormCreating = [&](plat::TForm& f) {
-    ++calls;
-    auto& game = static_cast<TForm1&>(f);
-    game.OnCreate = game.NotifyMethod("FormCreate");  // as the stored description binds it
-    cpu_step_seen = game.State().cpu_step;
-    game.ShuffleOverride = [](GameState& s) {
-      for (int i = 0; i < 52; ++i) s.deck[i] = 51 - i;
-      return true;
-    };
-  };
+  const plat::TApplicationWatch watch(app, {.form_creating = [&](plat::TForm& f) {
+                                        ++calls;
+                                        auto& game = static_cast<TForm1&>(f);
+                                        // as the stored description binds it
+                                        game.OnCreate = game.NotifyMethod("FormCreate");
+                                        cpu_step_seen = game.State().cpu_step;
+                                        game.ShuffleOverride = [](GameState& s) {
+                                          for (int i = 0; i < 52; ++i) s.deck[i] = 51 - i;
+                                          return true;
+                                        };
+                                      }});
   TForm1* form = app.CreateForm<TForm1>(nullptr, 0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(cpu_step_seen, 0) << "the hook ran before FormCreate set the opponent waiting";

@@ -247,7 +247,7 @@ TEST(FormReader, BuildsTheWindowFromTheTextDescription) {
   plat::HeadlessBackend backend;
   plat::TApplication app(backend);
   int shown = 0;
-  app.OnPictureShown = [&](const plat::TImage&) { ++shown; };
+  const plat::TApplicationWatch watch(app, {.picture_shown = [&](const plat::TImage&) { ++shown; }});
   TMiniForm form(app);
   const Bytes b = MiniStore();
   ASSERT_FALSE(b.empty());

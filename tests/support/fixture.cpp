@@ -137,7 +137,7 @@ Game::Game(std::uint32_t time_of_day_ms, std::uint32_t counter_start)
     }
     randoms.emplace_back(n, v);
   };
-  app.OnPlay = [this](const std::string& name) { clips.emplace_back(backend.Elapsed(), name); };
+  app.AddObserver(*this);
   if (!app.Show()) throw std::runtime_error("no window");
 }
 

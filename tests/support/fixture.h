@@ -42,8 +42,9 @@ bool LogoLetter(int x, int y, int w, int h);
 // Builds the main window from synthetic components (no stored description).
 TForm1* CreateSyntheticForm(plat::TApplication& app);
 
-struct Game {
+struct Game : plat::TApplicationObserver {
   explicit Game(std::uint32_t time_of_day_ms = 0, std::uint32_t counter_start = 0);
+  void Played(const std::string& clip) override { clips.emplace_back(backend.Elapsed(), clip); }
 
   plat::HeadlessBackend backend;
   plat::TApplication app;

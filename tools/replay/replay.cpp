@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/access.h"
-#include "assets/store_data.h"
+#include "app/entry.h"
 #include "game/DeckList.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/printable.h"
@@ -406,39 +406,21 @@ TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&
 
 TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
                          const std::function<void(TForm1&)>& prepare) {
-  // The replay's hooks go in before the creation handler runs, so that a given
-  // deck replaces the very first shuffle.
-  app.OnFormCreating = [&prepare](plat::TForm& f) {
-    if (prepare) prepare(static_cast<TForm1&>(f));
-  };
-  struct Reset {
-    plat::TApplication& app;
-    ~Reset() { app.OnFormCreating = nullptr; }
-  } reset{app};
-  app.StoresBuiltIn = true;  // the program's own stores, read as the game reads them
-  if (language == plat::Language::English)
-    return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize(), tamoril::EnglishPicturesData(),
-                                  tamoril::EnglishPicturesSize());
-  return app.CreateForm<TForm1>(tamoril::StoreData(), tamoril::StoreSize());
+  // The game's own start-up: a given deck replaces the very first shuffle.
+  return tamoril::CreateGameForm(app, language, prepare);
 }
 
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& out, const FormMaker& make,
          std::ostream& err) {
   TracingBackend backend(options.time_of_day_ms);
   plat::TApplication app(backend);
-  app.Initialize();
-  app.Title = "Tamoril";
+  tamoril::StartApplication(app);
   Trace trace(out, backend);
   std::deque<std::vector<std::int32_t>> decks(options.decks.begin(), options.decks.end());
 
   const std::function<void(TForm1&)> prepare = [&](TForm1& f) {
     trace.form = &f;
-    f.ShuffleOverride = [&decks](GameState& s) {
-      if (decks.empty()) return false;
-      std::copy(decks.front().begin(), decks.front().end(), s.deck);
-      decks.pop_front();
-      return true;
-    };
+    tamoril::DealDecks(f, decks);
     f.OnRandom = [&trace](std::int32_t n, std::int32_t& v) {
       trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
     };
@@ -447,24 +429,34 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   trace.form = form;
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };
-  app.OnInputHandled = [&](const plat::InputEvent& e) {
-    if (e.kind != plat::InputEvent::Kind::MouseDown) return;
-    trace.Event("click",
-                ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y) + ",\"button\":\"" +
-                    ButtonName(e.button) + "\"",
-                true);
-  };
-  app.OnPlay = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); };
   bool exposed = false;  // an expose has been dispatched and not yet repainted
-  app.OnPainted = [&] {
-    exposed = false;
-    trace.Event("paint");
-  };
-  app.OnPictureShown = [&](const plat::TImage& img) {
-    trace.Event("show", ",\"name\":" + JsonString(img.Name) + ",\"visible\":" + (img.Visible() ? "true" : "false"));
-  };
-  // Keys, the focus and the narration, as the program has them. A key is
-  // traced when it arrives; the press it makes is traced as a click.
+  // A key is traced when it arrives, before the press it makes is traced as
+  // a click.
+  const plat::TApplicationWatch watch(
+      app, {.watch_input =
+                [&](const plat::InputEvent& e) {
+                  if (e.kind == plat::InputEvent::Kind::Key) trace.Event("key", ",\"name\":" + JsonString(KeyName(e)));
+                },
+            .input_handled =
+                [&](const plat::InputEvent& e) {
+                  if (e.kind != plat::InputEvent::Kind::MouseDown) return;
+                  trace.Event("click",
+                              ",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y) + ",\"button\":\"" +
+                                  ButtonName(e.button) + "\"",
+                              true);
+                },
+            .painted =
+                [&] {
+                  exposed = false;
+                  trace.Event("paint");
+                },
+            .picture_shown =
+                [&](const plat::TImage& img) {
+                  trace.Event("show", ",\"name\":" + JsonString(img.Name) +
+                                          ",\"visible\":" + (img.Visible() ? "true" : "false"));
+                },
+            .played = [&](const std::string& clip) { trace.Event("play", ",\"clip\":" + JsonString(clip)); }});
+  // Keys, the focus and the narration, as the program has them.
   std::ofstream narration;
   if (options.narrate_file) {
     narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
@@ -474,11 +466,6 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
     if (narration.is_open()) narration << line << "\n";
   });
   access.Attach(app, *form);
-  auto keys_in = app.OnInputArrived;
-  app.OnInputArrived = [&, keys_in](const plat::InputEvent& e) {
-    if (e.kind == plat::InputEvent::Kind::Key) trace.Event("key", ",\"name\":" + JsonString(KeyName(e)));
-    keys_in(e);
-  };
 
   // Time runs out --max-ms after the start, or else 10 s after the last
   // scripted action has happened, and never later than a day after the
