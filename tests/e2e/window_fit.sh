@@ -9,7 +9,7 @@
 #   manager to several sizes, each shot compared pixel for pixel with the table
 #   enlarged by the expected whole factor at the expected place -> closed:
 #   exit 0 and the choices in the settings file -> the next start opens at the
-#   remembered size -> a table of damaged settings files: each starts as
+#   remembered size; --scale wins over it; M keeps the sound off -> a table of damaged settings files: each starts as
 #   usual, says one line, leaves the file as it was and ends with status 0.
 #
 # usage: window_fit.sh TAMORIL_BINARY ASSETS_DIR WORK_DIR
@@ -141,10 +141,20 @@ smooth_view 1896 1000
 drive wait not_black || fail "nothing shown"
 close_game "closing the remembered window"
 grep -qx "width = 1896" "$SETTINGS" || fail "an unchanged size was written again differently"
+grep -qx "scaling = sharp" "$SETTINGS" || fail "--smooth alone changed the remembered scaling"
 start_program --scale 1
 wait_size "${CLIENT_W}x$CLIENT_H"
+view "$CLIENT_W" "$CLIENT_H" 1
+wait_for "the title at --scale 1" title
+key m
+deadline=$((SECONDS + 30))
+until grep -qx "sound = off" "$SETTINGS"; do
+  [ "$SECONDS" -ge "$deadline" ] && fail "M did not keep the sound off: $(cat "$SETTINGS")"
+  sleep 0.1
+done
 close_game "closing the window at --scale 1"
 grep -qx "width = 1896" "$SETTINGS" || fail "--scale 1 alone changed the remembered size"
+grep -qx "sound = off" "$SETTINGS" || fail "the sound's choice was lost at the close"
 
 step "damaged settings files: the defaults, one line, the file untouched, exit 0"
 damaged() {
