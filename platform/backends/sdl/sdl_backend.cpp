@@ -28,7 +28,7 @@ struct SdlBackend::Impl {
   int scale = 1;              // the scale the window was opened at
   std::uint32_t border = 0;   // the bars' colour round the picture (kBarsColour), as a framebuffer word
   // The window surface the last present drew on. SDL replaces it when the
-  // window changes size; a new one is cleared to the window colour first.
+  // window changes size; a new one is cleared to the bars colour first.
   // Null when the next present must put the whole window on the screen.
   SDL_Surface* surface = nullptr;
   int surface_w = 0, surface_h = 0;
