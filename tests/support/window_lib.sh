@@ -70,12 +70,15 @@ open_window_test() {
 
 # A folder for the test's shots, emptied of the last run's. The game's
 # settings file goes there too, fresh for each run: the player's own is never
-# read or written by a test.
+# read or written by a test, nor one test's by the next.
 fresh_work() {
   mkdir -p "$WORK"
   rm -f "$WORK"/*.png
   rm -rf "$WORK/config"
   export XDG_CONFIG_HOME="$WORK/config"
+  # Under Wine the file is in the prefix's own application data: none from an
+  # earlier test there.
+  if [ -n "${WINEPREFIX-}" ]; then rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Tamoril; fi
 }
 
 # Fails the test: the message, the last shot kept as failed.png, what the

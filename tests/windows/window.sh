@@ -22,8 +22,6 @@ EXE=$1
 ASSETS=$2
 WORK=$3
 fresh_work
-# The settings file of a fresh player: none from an earlier run in this prefix.
-rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Tamoril
 # Wine draws the frame of an unmanaged window itself: the client area starts
 # this far into the X window.
 FRAME_LEFT=4 FRAME_TOP=23 FRAME_RIGHT=4 FRAME_BOTTOM=4
