@@ -7,6 +7,7 @@
 #include "app/access.h"
 #include "assets/store_data.h"
 #include "game/Unit1.h"
+#include "platform/printable.h"
 #include "platform/report.h"
 #include "platform/vcl.h"
 
@@ -14,7 +15,12 @@ namespace tamoril {
 
 std::optional<plat::Language> LanguageOption(const std::string& value, std::string& error) {
   const std::optional<plat::Language> language = plat::ParseLanguage(value);
-  if (!language) error = "language '" + value + "' is not ja or en";
+  if (!language) {
+    // Quoted as a message shows outside text: one line, a few words.
+    error = "language '";
+    error += plat::Printable(value, plat::kMaxQuoted);
+    error += "' is not ja or en";
+  }
   return language;
 }
 

@@ -1,16 +1,17 @@
 // Program entry of Tamoril on Linux and Windows: the command line, the SDL
 // window, and the console (app/console.h); the rest of the start-up is the
 // entry core's (app/entry.h).
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/console.h"
 #include "app/entry.h"
 #include "app/guard.h"
+#include "app/line_output.h"
 #include "app/settings_file.h"
 #include "app/system_language.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/printable.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
 
@@ -90,6 +91,15 @@ struct ArgumentRefused {};
   throw ArgumentRefused{};
 }
 
+// An argument as the error line quotes it: in quotes, control bytes as \xHH
+// (a line end in an argument would split the line), cut after a few words.
+std::string Quoted(const std::string& argument) {
+  std::string q = "'";
+  q += plat::Printable(argument, plat::kMaxQuoted);
+  q += "'";
+  return q;
+}
+
 // The value of option `name` when argv[i] is "NAME VALUE" (taking the next
 // argument) or "NAME=VALUE"; nothing when argv[i] is another argument.
 std::optional<std::string> OptionValue(const std::string& name, const std::string& needs, int argc, char** argv,
@@ -105,6 +115,7 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
 
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
+  std::optional<tamoril::LineOutput> narration;  // made before the game, which says lines until its end
   tamoril::GameStart start;
   bool scale_given = false;
   std::optional<bool> fullscreen;
@@ -126,19 +137,18 @@ int Run(int argc, char** argv) {
     } else if (a == "--sharp" || a == "--smooth") {
       scaling = a == "--sharp" ? plat::Scaling::kSharp : plat::Scaling::kSmooth;
     } else if (a == "--narrate") {
-      // Straight to standard output, a line at a time (a pipe to a speech
-      // program speaks each as it comes), never into a message box.
-      start.narrate = [](const std::string& line) {
-        std::fputs((line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-      };
+      // To standard output, a line at a time (a pipe to a speech program
+      // speaks each as it comes), never into a message box, and never
+      // holding the game when nobody reads them.
+      if (!narration) narration.emplace(tamoril::StandardOutputWrite(), "tamoril", "the narration");
+      start.narrate = [&narration](const std::string& line) { narration->Write(line); };
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
       scale_given = true;
       if (*v == "auto") {
         options.scale = plat::kAutoScale;
       } else {
         if (v->size() != 1 || (*v)[0] < '1' || (*v)[0] > '0' + plat::kMaxScale)
-          UsageError("scale '" + *v + "' is not auto or a number from " + kScales);
+          UsageError("scale " + Quoted(*v) + " is not auto or a number from " + kScales);
         options.scale = (*v)[0] - '0';
       }
     } else if (auto lang = OptionValue("--lang", "ja or en", argc, argv, i)) {
@@ -146,7 +156,7 @@ int Run(int argc, char** argv) {
       start.language = tamoril::LanguageOption(*lang, why);
       if (!start.language) UsageError(why);
     } else {
-      UsageError("unknown argument '" + a + "'");
+      UsageError("unknown argument " + Quoted(a));
     }
   }
   start.system_language = tamoril::SystemLanguage();
@@ -185,16 +195,22 @@ int Run(int argc, char** argv) {
     remembered.Change().height = c.height;
     remembered.Keep();
   }
+  int status = 1;
   switch (end) {
     case tamoril::GameEnd::kClosed:
-      return backend.WindowLost() ? 1 : 0;
+      status = backend.WindowLost() ? 1 : 0;
+      break;
     case tamoril::GameEnd::kNoWindow:
       // A scale that cannot fit is refused like any other bad option.
-      return backend.ScaleRefused() ? 2 : 1;
+      status = backend.ScaleRefused() ? 2 : 1;
+      break;
     case tamoril::GameEnd::kDamaged:
       break;
   }
-  return 1;
+  // Lines asked for that did not all arrive make a good run a failure, as a
+  // --help that cannot be written does.
+  if (narration && !narration->Finish() && status == 0) status = 1;
+  return status;
 }
 
 }  // namespace

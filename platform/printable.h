@@ -14,6 +14,9 @@ namespace plat {
 // written as \xHH (two lowercase hex digits per byte); the rest as it is.
 std::string Printable(std::string_view text);
 
+// How much of a text from outside a message quotes: one line, a few words.
+constexpr std::size_t kMaxQuoted = 80;
+
 // The same, showing at most `max_chars` characters (an escaped byte counts as
 // one), with "..." where the text was cut.
 std::string Printable(std::string_view text, std::size_t max_chars);

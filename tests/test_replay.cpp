@@ -494,6 +494,39 @@ TEST(ReplayTrace, AFailedWriteEndsTheRunWithOneLineAndStatus1) {
   EXPECT_EQ(err.str(), "tamoril-replay: cannot write the trace to standard output\n");
 }
 
+// A narration that cannot be written (a full disk, a folder that does not
+// exist) is a lost output as the trace's is: one line naming the file and the
+// reason, and status 1.
+TEST(ReplayNarration, ANarrationThatCannotBeWrittenIsAFailure) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* says;
+  } cases[] = {
+      {"a folder that does not exist", "/nonexistent/narration.txt",
+       "tamoril-replay: cannot write the narration /nonexistent/narration.txt: No such file or directory\n"},
+      {"a full disk", "/dev/full", "tamoril-replay: cannot write the narration /dev/full: No space left on device\n"},
+      {"control bytes in the name", "/nonexistent/\x1b[2J", "tamoril-replay: cannot write the narration "
+                                                            "/nonexistent/\\x1b[2J: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.file == "/dev/full" && !std::ifstream("/dev/full")) continue;
+    const Outcome o = ReplayScript("at 1000 key space\nat 2000 close\n", {"--narrate", c.file});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, c.says);
+  }
+  // The same narration into a file that takes it: the whole of it, status 0.
+  const std::string file = TempPath("narration.txt");
+  const Outcome o = ReplayScript("at 1000 key space\nat 2000 close\n", {"--narrate", file});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  std::ifstream in(file, std::ios::binary);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), '\n');
+}
+
 // What the messages quote from the arguments reaches the terminal as \xHH
 // where it holds control bytes or bytes that are not UTF-8.
 TEST(ReplayArguments, MessagesShowControlBytesEscaped) {
@@ -542,6 +575,7 @@ TEST(ReplayShot, AShotThatCannotBeWrittenEndsTheRunWithOneLineAndStatus1) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err.rfind("tamoril-replay: cannot write ", 0), 0u) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_LT(o.err.size(), 200u) << "quotes the name whole";
     EXPECT_TRUE(Only(Parse(o.out), "shot").empty()) << o.out;
     EXPECT_TRUE(Only(Parse(o.out), "end").empty()) << "the run went on";
   }

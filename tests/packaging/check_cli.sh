@@ -93,9 +93,12 @@ echo "$cases" | while IFS='|' read -r want kind args; do
 done || exit 1
 
 # Control bytes and bytes that are not UTF-8 in what the error line quotes
-# reach the terminal as \xHH, never raw.
-esc=$(printf '\033') bel=$(printf '\007')
-for args in "--x${esc}[2J${bel}" "--lang|${esc}[31m" "--scale|${esc}[31m" "--lang|ja$(printf '\377')"; do
+# reach the terminal as \xHH, never raw; a line end in an argument does not
+# split the line.
+esc=$(printf '\033') bel=$(printf '\007') nl='
+'
+for args in "--x${esc}[2J${bel}" "--lang|${esc}[31m" "--scale|${esc}[31m" "--lang|ja$(printf '\377')" \
+  "--x${nl}${esc}" "--lang|ja${nl}${esc}" "--scale=1${nl}${esc}"; do
   old_ifs=$IFS IFS='|'
   # shellcheck disable=SC2086
   set -- $args
@@ -107,6 +110,17 @@ for args in "--x${esc}[2J${bel}" "--lang|${esc}[31m" "--scale|${esc}[31m" "--lan
     fail "raw control bytes or bytes that are not UTF-8 on standard error"
   fi
   grep -q '\\x1b\|\\xff' "$work/err" || fail "no \\xHH on standard error: $(cat -v "$work/err")"
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "not one line: $(cat -v "$work/err")"
+done
+
+# A long argument is quoted in part: the line stays a line.
+long=$(head -c 100000 /dev/zero | tr '\0' x)
+for args in "--$long" "--lang=$long" "--scale=$long"; do
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" "$args" >"$work/out" 2>"$work/err"
+  got=$? args=${args%%=*}=...
+  [ "$got" = 2 ] || fail "exit status $got, expected 2"
+  [ "$(wc -l <"$work/err")" = 1 ] && [ "$(wc -c <"$work/err")" -lt 400 ] ||
+    fail "$(wc -l <"$work/err") lines, $(wc -c <"$work/err") bytes on standard error, expected one short line"
 done
 
 # The text asked for must arrive: --help or --version into a full disk or a

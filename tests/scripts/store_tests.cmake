@@ -119,3 +119,18 @@ foreach(case
                        PASS_REGULAR_EXPRESSION "mkstore_${name}\\.txt:${line}: .*${message}"
                        FAIL_REGULAR_EXPRESSION "mkstore accepted|left .* behind|is not in" TIMEOUT 60)
 endforeach()
+
+# The store is written whole or not at all, never over what is not a store.
+add_test(NAME mkstore.OutputWholeOrNotAtAll
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../support/mkstore_output.sh $<TARGET_FILE:mkstore>
+                 ${tests_dir}/data/mini_form.txt ${CMAKE_CURRENT_BINARY_DIR}/mkstore_output)
+
+# A long description (400,000 properties, 4 MB of the 16 MB allowed) is read
+# in a moment, and what is refused at its end still names its line. Counting
+# the lines from the start for every property took 16 minutes here.
+add_test(NAME mkstore.LongDescriptionNamesTheLastLine
+         COMMAND sh -c "awk 'BEGIN { print \"object Big: TBig\"; for (i = 0; i < 400000; i++) print \"  Left = 1\";
+                                     print \"  Bogus = 1\"; print \"end\" }' >\"$1/long.txt\" && \"$0\" \"$1/long.txt\" \"$1/long.store\""
+                 $<TARGET_FILE:mkstore> ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(mkstore.LongDescriptionNamesTheLastLine PROPERTIES
+                     PASS_REGULAR_EXPRESSION "long\\.txt:400002: Big: property Bogus is unknown" TIMEOUT 120)

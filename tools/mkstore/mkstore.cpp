@@ -45,8 +45,15 @@
 // differ from the base's, and may repeat the base's other values (NumImages,
 // which divides a new bitmap into frames) but not change them. Every
 // replacement must show frames of the same size and number as the base's.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -125,10 +132,17 @@ class Parser {
   const std::string& file() const { return file_; }
 
  private:
+  // The line of position `at`, counted on from the last position asked for
+  // (the parser asks in increasing order, so a description is counted once).
   int LineAt(std::size_t at) const {
-    int line = 1;
-    for (std::size_t k = 0; k < at && k < t_.size(); ++k) line += t_[k] == '\n';
-    return line;
+    at = std::min(at, t_.size());
+    if (at < counted_to_) {
+      counted_to_ = 0;
+      counted_line_ = 1;
+    }
+    counted_line_ += int(std::count(t_.begin() + std::ptrdiff_t(counted_to_), t_.begin() + std::ptrdiff_t(at), '\n'));
+    counted_to_ = at;
+    return counted_line_;
   }
   [[noreturn]] void Fail(const std::string& what) const {
     throw Error(file_ + ":" + std::to_string(LineAt(i_)) + ": " + what);
@@ -301,6 +315,8 @@ class Parser {
   fs::path base_;
   std::size_t i_ = 0;
   Lines lines_;
+  mutable std::size_t counted_to_ = 0;
+  mutable int counted_line_ = 1;
 };
 
 // ---------------------------------------------------------------- replacements
@@ -475,6 +491,48 @@ void ReadBack(const Bytes& store, const Parser& p, const StoreObject& root, cons
   DecodePictures(p, root);
 }
 
+// Writes `bytes` to `path` whole or not at all. Whatever `path` names, if
+// anything, stays as it was until the new store is complete on the disk: it is
+// written to a temporary file in the same folder, synced, and renamed over
+// `path`. On any error the temporary file is removed and Error says why. A
+// `path` that is not a regular file (a device, a folder, a link) is refused:
+// renaming over it would replace it with the store.
+void WriteWhole(const std::string& path, const Bytes& bytes) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw Error(path + " exists and is not a regular file");
+  const auto failed = [](const std::string& what) {
+    return Error("cannot write " + what + ": " + std::strerror(errno));
+  };
+  std::string tmp = path + ".XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) throw failed(path);
+  bool open = true;
+  try {
+    // mkstemp makes the file for its owner alone; a store is as readable as
+    // any file made here.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) throw failed(tmp);
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw failed(tmp);
+      done += std::size_t(n);
+    }
+    if (fsync(fd) != 0) throw failed(tmp);
+    open = false;
+    if (close(fd) != 0) throw failed(tmp);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw failed(path);
+  } catch (...) {
+    const int error = errno;
+    if (open) close(fd);
+    unlink(tmp.c_str());
+    errno = error;
+    throw;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -508,13 +566,7 @@ int main(int argc, char** argv) {
     } else {
       ReadBack(out, p, root);
     }
-    const std::string tmp = pos[1] + ".tmp";
-    {
-      std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-      o.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-      if (!o) throw Error("cannot write " + tmp);
-    }
-    fs::rename(tmp, pos[1]);
+    WriteWhole(pos[1], out);
   } catch (const std::exception& e) {
     std::cerr << "mkstore: " << plat::Printable(e.what()) << "\n";
     return 1;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/printable.h"
+
 namespace replay {
 
 namespace {
@@ -170,14 +172,14 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
   const std::vector<std::uint8_t> png = EncodePng(pixels, width, height);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + plat::Printable(path, plat::kMaxQuoted) + ": " + std::strerror(errno);
     return false;
   }
   const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   const int saved = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
-    error = "cannot write " + path + ": " + std::strerror(written ? errno : saved);
+    error = "cannot write " + plat::Printable(path, plat::kMaxQuoted) + ": " + std::strerror(written ? errno : saved);
     return false;
   }
   return true;

@@ -53,8 +53,8 @@ const char kHelp[] =
     "Limits: MS from 0 to 86400000 (24 hours), N from 1 to 4294967295, X and Y\n"
     "within -2147483648 to 2147483647; a script of at most 1 MB and 100000 lines.\n"
     "Trace events: idle, click, key, play, random, paint, show, shot, end.\n"
-    "Exit status: 0 after a replay, 1 when the trace or a shot cannot be written, 2\n"
-    "for a bad argument or script (nothing is run).\n";
+    "Exit status: 0 after a replay, 1 when the trace, a shot or the narration cannot\n"
+    "be written, 2 for a bad argument or script (nothing is run).\n";
 
 // ---------------------------------------------------------------- reading
 
@@ -67,15 +67,13 @@ constexpr std::uint64_t kMaxIdleCall = 0xFFFFFFFFu;
 // A script longer than this is refused before anything runs.
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
 constexpr int kMaxScriptLines = 100000;
-// Script text echoed in a message: at most this many characters.
-constexpr std::size_t kMaxQuoted = 80;
 
-// 'text' as a message may show it: at most kMaxQuoted characters, control
+// 'text' as a message may show it: at most plat::kMaxQuoted characters, control
 // bytes and bytes that are no UTF-8 written as \xHH, and "..." where it was cut.
 // (Appended, not joined with operator+: GCC 12 at -O3 warns falsely about that.)
 std::string Quoted(const std::string& text) {
   std::string s = "'";
-  s += plat::Printable(text, kMaxQuoted);
+  s += plat::Printable(text, plat::kMaxQuoted);
   s += "'";
   return s;
 }
@@ -238,6 +236,11 @@ struct ShotWriteError {
   std::string why;
 };
 
+// The narration could not be written: the same.
+struct NarrationWriteError {
+  int error = 0;  // errno of the failed open or write, 0 when unknown
+};
+
 class Trace {
  public:
   Trace(std::ostream& out, const plat::HeadlessBackend& clock) : out_(out), clock_(clock) {}
@@ -366,8 +369,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       std::string why;
       auto deck = cards::ParseDeckList(v, why);
       if (!deck) {
-        err << "tamoril-replay: --deck number " << o.decks.size() + 1 << " is not a permutation of 0 to 51: " << why
-            << "\n";
+        err << "tamoril-replay: --deck number " << o.decks.size() + 1 << " is not a permutation of 0 to 51: "
+            << plat::Printable(why) << "\n";
         return std::nullopt;
       }
       o.decks.push_back(std::move(*deck));
@@ -459,11 +462,15 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   // Keys, the focus and the narration, as the program has them.
   std::ofstream narration;
   if (options.narrate_file) {
+    errno = 0;
     narration.open(*options.narrate_file, std::ios::binary | std::ios::trunc);
-    if (!narration) err << "tamoril-replay: cannot write the narration " << *options.narrate_file << "\n";
+    if (!narration) throw NarrationWriteError{errno};
   }
   tamoril::Access access(options.language, [&](const std::string& line) {
-    if (narration.is_open()) narration << line << "\n";
+    if (!narration.is_open()) return;
+    errno = 0;
+    narration << line << "\n";
+    if (!narration) throw NarrationWriteError{errno};
   });
   access.Attach(app, *form);
 
@@ -534,6 +541,12 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
   app.DestroyForm();
   errno = 0;
   if (!out.flush()) throw TraceWriteError{errno};
+  // The close writes what is still buffered (a short narration, all of it).
+  if (narration.is_open()) {
+    errno = 0;
+    narration.close();
+    if (narration.fail()) throw NarrationWriteError{errno};
+  }
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FormMaker& make) {
@@ -588,6 +601,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Run(*options, script, trace, make, err);
   } catch (const TraceWriteError& e) {
     return write_failed(e.error);
+  } catch (const NarrationWriteError& e) {
+    trace.flush();
+    err << "tamoril-replay: cannot write the narration " << plat::Printable(*options->narrate_file)
+        << (e.error ? std::string(": ") + std::strerror(e.error) : std::string()) << "\n";
+    return 1;
   } catch (const ShotWriteError& e) {
     trace.flush();
     err << "tamoril-replay: " << plat::Printable(e.why) << "\n";

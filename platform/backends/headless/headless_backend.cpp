@@ -1,17 +1,13 @@
 #include "platform/backends/headless/headless_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
-void HeadlessBackend::At(std::uint64_t ms, Action a) {
-  Timed t{ms, seq_++, std::move(a)};
-  auto pos = std::upper_bound(timed_.begin(), timed_.end(), t,
-                              [](const Timed& x, const Timed& y) { return x.ms < y.ms || (x.ms == y.ms && x.seq < y.seq); });
-  timed_.insert(pos, std::move(t));
-}
+void HeadlessBackend::At(std::uint64_t ms, Action a) { timed_.emplace(ms, std::move(a)); }
 
-void HeadlessBackend::AtIdle(unsigned n, Action a) { by_idle_.emplace_back(n, std::move(a)); }
+void HeadlessBackend::AtIdle(unsigned n, Action a) { by_idle_.emplace(n, std::move(a)); }
 
 bool HeadlessBackend::OpenWindow(const WindowSpec& spec) {
   spec_ = spec;
@@ -22,19 +18,14 @@ bool HeadlessBackend::OpenWindow(const WindowSpec& spec) {
 void HeadlessBackend::IdleCall(unsigned n, bool begin) {
   if (!begin) return;
   // Actions tied to this idle call become ready now, ahead of timed ones.
-  for (auto it = by_idle_.begin(); it != by_idle_.end();) {
-    if (it->first == n) {
-      ready_.push_back(std::move(it->second));
-      it = by_idle_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const auto [first, last] = by_idle_.equal_range(n);
+  for (auto it = first; it != last; ++it) ready_.push_back(std::move(it->second));
+  by_idle_.erase(first, last);
 }
 
 void HeadlessBackend::MoveDue() {
-  while (!timed_.empty() && timed_.front().ms <= elapsed_) {
-    ready_.push_back(std::move(timed_.front().action));
+  while (!timed_.empty() && timed_.begin()->first <= elapsed_) {
+    ready_.push_back(std::move(timed_.begin()->second));
     timed_.erase(timed_.begin());
   }
   if (max_ms_ && elapsed_ > *max_ms_ && !closed_by_limit_) {
@@ -66,7 +57,7 @@ bool HeadlessBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   MoveDue();
   if (!ready_.empty()) return true;
   std::optional<std::uint64_t> next;
-  if (!timed_.empty()) next = timed_.front().ms;
+  if (!timed_.empty()) next = timed_.begin()->first;
   const bool limited = max_ms_ && !closed_by_limit_;
   // The first reading past the limit (the largest limit has none: held there).
   const std::uint64_t limit = !limited ? 0 : *max_ms_ == UINT64_MAX ? UINT64_MAX : *max_ms_ + 1;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -66,22 +67,19 @@ class HeadlessBackend : public Backend {
   void IdleCall(unsigned n, bool begin) override;
 
  private:
-  struct Timed {
-    std::uint64_t ms;
-    std::uint64_t seq;
-    Action action;
-  };
   void MoveDue();
   void AdvanceTo(std::uint64_t t);
 
   std::uint32_t start_;
   std::uint64_t time_of_day_;
   std::uint64_t elapsed_ = 0;
-  std::uint64_t seq_ = 0;
   std::optional<std::uint64_t> max_ms_;
   bool closed_by_limit_ = false;
-  std::vector<Timed> timed_;  // kept sorted by (ms, seq)
-  std::vector<std::pair<unsigned, Action>> by_idle_;
+  // Actions waiting for their moment or idle call. A multimap keeps the
+  // actions of one key in the order they were added, and takes each out in
+  // logarithmic time: a script of many actions at one moment stays linear.
+  std::multimap<std::uint64_t, Action> timed_;
+  std::multimap<unsigned, Action> by_idle_;
   std::deque<Action> ready_;
   bool opened_ = false;
   WindowSpec spec_;
