@@ -48,6 +48,37 @@ def vm_hwm_kb(pid):
     return 0
 
 
+def threads_ns(pid):
+    """CPU nanoseconds of each thread (the first field of schedstat), by name."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                ns = int(f.read().split()[0])
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+        except OSError:
+            continue  # the thread ended
+        key = "main" if tid == str(pid) else name
+        out[key] = out.get(key, 0) + ns
+    return out
+
+
+class NsSample:
+    """CPU share between two readings of schedstat: nanoseconds, all threads,
+    and the main thread alone (threads that end in between are lost)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.t0, self.c0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC), threads_ns(pid)
+
+    def shares(self):
+        c1 = threads_ns(self.pid)
+        wall = time.clock_gettime_ns(time.CLOCK_MONOTONIC) - self.t0
+        d = {k: c1[k] - self.c0.get(k, 0) for k in c1}
+        return sum(d.values()) / wall, d.get("main", 0) / wall
+
+
 class Sample:
     """CPU seconds over wall seconds between two readings."""
 
@@ -134,6 +165,52 @@ def play_game(exe, args, env):
             time.sleep(0.05)
 
 
+# ---------------------------------------------------------------- at the floor
+
+def game_at_rest(exe, args, env):
+    """The game's CPU share (all threads, main thread) on the title and in the
+    first round once it waits for the player, from schedstat."""
+    p = subprocess.Popen([exe, "--lang", "ja"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        win = gw.find_window(timeout=20, proc=p)
+        time.sleep(2.0)  # as the rhythm script: the logos are in
+        win = gw.find_window(proc=p)
+        s = NsSample(p.pid)
+        time.sleep(args.floor_secs)
+        title = s.shares()
+        win.press("title")
+        wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+        time.sleep(1.0)  # the deal's last clip is over
+        s = NsSample(p.pid)
+        time.sleep(args.floor_secs)
+        waiting = s.shares()
+        if not win.shot().holds("keep"):
+            raise RuntimeError("the round stopped waiting for the player")
+        return title, waiting
+    finally:
+        stop(p)
+        end = now() + 5
+        while xdo("search", "--onlyvisible", "--name", "^Tamoril$").split() and now() < end:
+            time.sleep(0.05)
+
+
+def floor_at_rest(exe, script, section, args, env):
+    """The rhythm floor's CPU share keeping the game's rhythm of `section`."""
+    p = subprocess.Popen([exe, script, section], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        end = now() + 20
+        while not xdo("search", "--onlyvisible", "--name", "^Floor$").split():
+            if p.poll() is not None or now() > end:
+                raise RuntimeError(f"{exe} showed no window")
+            time.sleep(0.05)
+        time.sleep(1.0)
+        s = NsSample(p.pid)
+        time.sleep(args.floor_secs)
+        return s.shares()
+    finally:
+        stop(p)
+
+
 # ---------------------------------------------------------------- start-up
 
 def start_up(exe, probe, env, settle=1.5):
@@ -198,7 +275,16 @@ def main():
     ap.add_argument("--title-secs", type=float, default=10)
     ap.add_argument("--end-secs", type=float, default=10)
     ap.add_argument("--showdowns", type=int, default=2)
+    ap.add_argument("--rhythm-floor", required=True)
+    ap.add_argument("--rhythm-script", required=True)
+    ap.add_argument("--floor-runs", type=int, default=3)
+    ap.add_argument("--floor-secs", type=float, default=10)
+    ap.add_argument("--audio-latency", required=True)
+    ap.add_argument("--floor-only", action="store_true",
+                    help="only the figures at the floor and the audio latency (about 2 minutes a run)")
     args = ap.parse_args()
+    if args.floor_only:
+        args.startups = args.runs = 0
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
@@ -226,6 +312,23 @@ def main():
         log(f"start-up milestones, {key} (median ms after exec): " +
             ", ".join(f"{n} {med(v):.0f}" for n, v in sorted(marks[key].items(), key=lambda kv: med(kv[1]))))
 
+    # The title and a round waiting for the player, beside the rhythm floor
+    # keeping the same rhythm, pair by pair.
+    rest = {k: [] for k in ("title", "waiting", "floor_title", "floor_waiting")}
+    for i in range(args.floor_runs):
+        t, w = game_at_rest(args.game, args, env)
+        ft = floor_at_rest(args.rhythm_floor, args.rhythm_script, "title", args, env)
+        fw = floor_at_rest(args.rhythm_floor, args.rhythm_script, "waiting", args, env)
+        for k, v in (("title", t), ("waiting", w), ("floor_title", ft), ("floor_waiting", fw)):
+            rest[k].append(v)
+        log(f"at rest {i + 1}: title {t[0]:.4f} (main thread {t[1]:.4f}) floor {ft[0]:.4f}; "
+            f"waiting {w[0]:.4f} (main thread {w[1]:.4f}) floor {fw[0]:.4f}")
+
+    # From playing a clip to its first samples leaving, the device kept open
+    # or resting between clips (SDL's dummy driver, as the figures above).
+    out = subprocess.run([args.audio_latency, "--plays", "30"], env=env, capture_output=True, text=True, check=True)
+    lat = {k: float(v) for k, v in (line.split() for line in out.stdout.splitlines())}
+
     # Whole games, the blocking wait and the spinning one alternately.
     games = {"game": [], "spin": [], "game_gl": []}
     for i in range(args.runs):
@@ -237,6 +340,8 @@ def main():
 
     # Work per tick, headless.
     tick = {}
+    if args.floor_only:
+        return print_floor_only(args, rest, lat, load0)
     out = subprocess.run([args.tick, "--runs", str(max(args.runs, 5))], capture_output=True, text=True, check=True)
     log(out.stderr.rstrip())
     for line in out.stdout.splitlines():
@@ -258,6 +363,7 @@ def main():
         spin = med([g[idx] for g in games["spin"]])
         row(name, f"{ours:.4f}", "spinning wait", f"{spin:.4f}", f"1/{spin / ours:.0f}" if ours > 0 and spin > 0 else "-",
             f"<= {limit}", ours <= limit)
+    floor_rows(row, rest, lat)
     sw = [med([g[i] for g in games["game_gl"]]) for i in range(3)]
     row("  the three, SDL_FRAMEBUFFER_ACCELERATION=1", " / ".join(f"{x:.4f}" for x in sw), "", "", "",
         "(diagnostic)", None)
@@ -287,16 +393,51 @@ def main():
     row("executable size, stripped", f"{size_game / 1024:.0f} KB", "bare SDL2 program", f"{size_floor / 1024:.0f} KB",
         "", "printed", None)
 
-    heads = ("figure", "tamoril", "reference (same run)", "", "ratio", "target", "result")
-    widths = [max(len(str(r[i])) for r in rows + [heads]) for i in range(7)]
-    print(f"Tamoril figures: median of {args.runs} games per build, {args.startups} start-ups per program, "
+    print_table(rows, f"Tamoril figures: median of {args.runs} games per build, {args.startups} start-ups per program, "
           f"{max(args.runs, 5)} headless sessions of {int(tick['ticks'])} ticks; "
           f"load average {load0:.1f} before, {load1:.1f} after; SDL_AUDIODRIVER=dummy")
+    return 0
+
+
+def floor_rows(row, rest, lat):
+    """The rows at the floor: the title and the waiting round beside the rhythm
+    floor (the median of the pairs' ratios), and the audio latency."""
+    for key, name in (("title", "CPU share on the title, at the floor"),
+                      ("waiting", "CPU share, round waiting, at the floor")):
+        ours = med([x[0] for x in rest[key]])
+        ref = med([x[0] for x in rest["floor_" + key]])
+        # The ratio of each pair, then their median: both ran within a minute.
+        ratio = med([a[0] / b[0] for a, b in zip(rest[key], rest["floor_" + key]) if b[0] > 0] or [0])
+        row(name, f"{ours:.4f}", "rhythm floor", f"{ref:.4f}", f"{ratio:.2f}x", "<= 1.3x floor", 0 < ratio <= 1.3)
+        main_only = med([x[1] for x in rest[key]])
+        row("  the main thread alone", f"{main_only:.4f}", "rhythm floor", f"{ref:.4f}",
+            f"{main_only / ref:.2f}x" if ref > 0 else "-", "(diagnostic)", None)
+    row("play to first samples, median / p90", f"{lat['rest_median']:.1f} / {lat['rest_p90']:.1f} ms",
+        "device kept open", f"{lat['open_median']:.1f} / {lat['open_p90']:.1f} ms",
+        f"{lat['rest_median'] - lat['open_median']:+.1f} ms", "no later", lat["rest_p90"] <= lat["open_p90"])
+
+
+def print_table(rows, title):
+    heads = ("figure", "tamoril", "reference (same run)", "", "ratio", "target", "result")
+    widths = [max(len(str(r[i])) for r in rows + [heads]) for i in range(7)]
+    print(title)
     line = "  ".join(h.ljust(w) for h, w in zip(heads, widths))
     print(line)
     print("-" * len(line))
     for r in rows:
         print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)))
+
+
+def print_floor_only(args, rest, lat, load0):
+    rows = []
+
+    def row(figure, ours, ref_name, ref, ratio, target, ok):
+        rows.append((figure, ours, ref_name, ref, ratio, target, "-" if ok is None else "pass" if ok else "MISS"))
+
+    floor_rows(row, rest, lat)
+    print_table(rows, f"Tamoril at the floor: median of {args.floor_runs} pairs of {args.floor_secs:.0f} s, CPU from "
+                f"schedstat (ns); load average {load0:.1f} before, {os.getloadavg()[0]:.1f} after; "
+                f"SDL_AUDIODRIVER=dummy")
     return 0
 
 

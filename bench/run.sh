@@ -25,12 +25,15 @@ log=$build/bench-build.log
 : >"$log"
 . "$here/lib.sh"
 built cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-built cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe table_layout
+built cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe table_layout \
+  tamoril-rhythm-script tamoril-rhythm-floor tamoril-audio-latency
 built cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF
 built cmake --build "$spin" -j2 --target tamoril
 
 echo "bench: measuring (about 10 minutes; progress below, the table at the end)" >&2
 export TAMORIL_LAYOUT=$build/table_layout.json  # the table's facts, for the driver
+# The game's own rhythm on the title and in a round waiting for the player, for the rhythm floor.
+"$build/tamoril-rhythm-script" >"$build/rhythm.txt"
 exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/drive.py" \
   --game "$build/tamoril/app/tamoril" \
   --spin "$spin/app/tamoril" \
@@ -38,4 +41,7 @@ exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" /usr/bin/python3 "$here/dri
   --probe "$build/tamoril-present-probe.so" \
   --tick "$build/tamoril-tick-bench" \
   --assets "$root/assets/generated" \
+  --rhythm-floor "$build/tamoril-rhythm-floor" \
+  --rhythm-script "$build/rhythm.txt" \
+  --audio-latency "$build/tamoril-audio-latency" \
   "$@"

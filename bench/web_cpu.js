@@ -10,10 +10,12 @@
 // and the sizes of the page's three files, raw and gzip-compressed. Figures
 // only: nothing here passes or fails.
 //
-// usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--runs N] [--secs S]
+// usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--rhythm FILE] [--runs N] [--secs S]
 //        node bench/web_cpu.js --normal DIST --spin none ...   (the phone and start-up figures only)
 // JSON: the build's table_layout.json (the points pressed, the title's colour;
-// scripts/build-web.sh leaves it in build-web-host/).
+// scripts/build-web.sh leaves it in build-web-host/). FILE: the game's rhythm
+// (tamoril-rhythm-script), for the bare page beside the game's (web_floor.html),
+// measured right after the game's page in every run.
 // (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)
 'use strict';
 
@@ -22,8 +24,8 @@ const path = require('path');
 const zlib = require('zlib');
 const {serve, launch, clickGame} = require(path.join(__dirname, '..', 'tests', 'web', 'browser'));
 
-const USAGE = 'usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--runs N] [--secs S]';
-const options = {normal: null, spin: null, layout: null, runs: '3', secs: '10'};
+const USAGE = 'usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--rhythm FILE] [--runs N] [--secs S]';
+const options = {normal: null, spin: null, layout: null, rhythm: null, runs: '3', secs: '10'};
 for (let i = 2; i < process.argv.length; i += 2) {
   const name = process.argv[i].replace(/^--/, '');
   if (!(name in options) || i + 1 >= process.argv.length) {
@@ -41,27 +43,42 @@ const runs = Number(options.runs), secs = Number(options.secs);
 const LAYOUT = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
 const press = (page, name) => clickGame(page, ...LAYOUT.presses[name].at);
 const TITLE = LAYOUT.colours.title.match(/../g).map((h) => parseInt(h, 16));
-const TICKS = 100;  // clock ticks a second in /proc's times (USER_HZ, 100 on Linux)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// CPU seconds (user + system, all threads) of a process and all its descendants.
-function treeCpuSeconds(rootPid) {
-  const parent = new Map(), cpu = new Map();
+// CPU seconds of a process and all its descendants, from every thread's
+// schedstat (nanoseconds; a thread that ended in between is lost), in all and
+// by Chromium's process type (browser, renderer, gpu-process, utility, ...).
+function treeCpu(rootPid) {
+  const parent = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     let stat;
     try { stat = fs.readFileSync(`/proc/${name}/stat`, 'latin1'); } catch (e) { continue; }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parent.set(Number(name), Number(fields[1]));
-    cpu.set(Number(name), (Number(fields[11]) + Number(fields[12])) / TICKS);
+    parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
   }
-  let total = 0;
-  for (const [pid, seconds] of cpu) {
-    for (let p = pid; p > 1; p = parent.get(p) || 0) {
-      if (p === rootPid) { total += seconds; break; }
-    }
+  const out = {all: 0};
+  for (const pid of parent.keys()) {
+    let p = pid;
+    while (p > 1 && p !== rootPid) p = parent.get(p) || 0;
+    if (p !== rootPid) continue;
+    let type = 'browser', ns = 0;
+    try {
+      const m = fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').match(/--type=([a-z-]+)/);
+      if (m) type = m[1];
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        try { ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'latin1').split(' ')[0]); } catch (e) { /* ended */ }
+      }
+    } catch (e) { continue; }
+    out.all += ns / 1e9;
+    out[type] = (out[type] || 0) + ns / 1e9;
   }
-  return total;
+  return out;
+}
+// The shares of one core between two readings, in all and by process type.
+function shares(c0, c1, seconds) {
+  const out = {};
+  for (const k of Object.keys(c1)) out[k] = (c1[k] - (c0[k] || 0)) / seconds;
+  return out;
 }
 
 const PHONE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
@@ -74,10 +91,13 @@ async function measure(dist, view) {
   const chromium = await launch();
   const browser = chromium.browser;
   const pid = browser.process().pid;
-  const share = async (during) => {
-    const c0 = treeCpuSeconds(pid), t0 = process.hrtime.bigint();
+  const byType = {};
+  const share = async (during, name) => {
+    const c0 = treeCpu(pid), t0 = process.hrtime.bigint();
     await during();
-    return (treeCpuSeconds(pid) - c0) / (Number(process.hrtime.bigint() - t0) / 1e9);
+    const s = shares(c0, treeCpu(pid), Number(process.hrtime.bigint() - t0) / 1e9);
+    if (name) byType[name] = s;
+    return s.all;
   };
   try {
     const page = await browser.newPage();
@@ -100,11 +120,11 @@ async function measure(dist, view) {
       await sleep(100);
     }
     await sleep(2000);
-    const title = await share(() => sleep(secs * 1000));
+    const title = await share(() => sleep(secs * 1000), 'title');
     // The deal (about 2 s) and its clips, then the wait for the exchange.
     await press(page, 'title');
     await sleep(4000);
-    const waiting = await share(() => sleep(secs * 1000));
+    const waiting = await share(() => sleep(secs * 1000), 'waiting');
     // Keep all five, showdown, the result screen, the next round's deal.
     const playing = await share(async () => {
       await press(page, 'exchange');
@@ -114,7 +134,32 @@ async function measure(dist, view) {
       await press(page, 'next_round');
       await sleep(secs * 1000 - 6000);
     });
-    return {title, waiting, playing};
+    return {title, waiting, playing, byType};
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+}
+
+// The bare page keeping the game's rhythm (web_floor.html, served with the
+// rhythm next to it), on the title and in a waiting round: {title, waiting},
+// each {all, browser, renderer, ...} as shares of one core.
+async function measureFloor(dir) {
+  const server = await serve(dir);
+  const chromium = await launch();
+  const pid = chromium.browser.process().pid;
+  try {
+    const page = await chromium.browser.newPage();
+    const out = {};
+    for (const section of ['title', 'waiting']) {
+      await page.goto(`http://127.0.0.1:${server.address().port}/?section=${section}`, {waitUntil: 'load'});
+      await page.waitForFunction(() => window.tamorilFloorRunning === true, {timeout: 30000});
+      await sleep(3000);
+      const c0 = treeCpu(pid), t0 = process.hrtime.bigint();
+      await sleep(secs * 1000);
+      out[section] = shares(c0, treeCpu(pid), Number(process.hrtime.bigint() - t0) / 1e9);
+    }
+    return out;
   } finally {
     await chromium.close();
     server.close();
@@ -158,11 +203,26 @@ async function main() {
   const desktop = options.spin !== 'none';
   const results = {};
   for (const which of Object.keys(builds)) results[which] = {title: [], waiting: [], playing: []};
+  // The bare page and the rhythm it keeps, served from a folder of their own.
+  let floorDir = null;
+  const pairs = [];  // [{game: byType, floor: {title, waiting}}] per run
+  if (options.rhythm) {
+    floorDir = fs.mkdtempSync('/tmp/tamoril-web-floor.');
+    fs.copyFileSync(path.join(__dirname, 'web_floor.html'), path.join(floorDir, 'index.html'));
+    fs.copyFileSync(options.rhythm, path.join(floorDir, 'rhythm.txt'));
+  }
+  const types = (t) => Object.entries(t).filter(([k]) => k !== 'all').map(([k, v]) => `${k} ${v.toFixed(3)}`).join(', ');
   for (let r = 0; r < runs && desktop; ++r) {
     for (const which of Object.keys(builds)) {
       const m = await measure(builds[which]);
-      for (const k of Object.keys(m)) results[which][k].push(m[k]);
+      for (const k of ['title', 'waiting', 'playing']) results[which][k].push(m[k]);
       console.error(`run ${r + 1}/${runs} ${which}: title ${m.title.toFixed(3)}, waiting ${m.waiting.toFixed(3)}, playing ${m.playing.toFixed(3)}`);
+      if (which === 'normal' && floorDir) {
+        const fl = await measureFloor(floorDir);
+        pairs.push({game: m.byType, floor: fl});
+        console.error(`run ${r + 1}/${runs} bare page: title ${fl.title.all.toFixed(3)}, waiting ${fl.waiting.all.toFixed(3)}` +
+                      ` (${types(fl.waiting)}); the game's page waiting: ${types(m.byType.waiting)}`);
+      }
     }
   }
   const phone = {title: [], waiting: []}, start = {1: [], 4: []};
@@ -183,6 +243,23 @@ async function main() {
     console.log(`| CPU in a round, waiting for the player | ${f('normal', 'waiting')} | ${f('spin', 'waiting')} | | at most 0.08 |`);
     console.log(`| CPU in a round, played (showdown, next deal) | ${f('normal', 'playing')} | ${f('spin', 'playing')} | | |`);
     console.log('');
+  }
+  if (pairs.length) {
+    // Each ratio is the median of the runs' own ratios: the two pages ran one right after the other.
+    const ratio = (section, type) => median(pairs.map((p) => (p.game[section][type] || 0) / (p.floor[section][type] || 1e-9)));
+    const m = (get) => median(pairs.map(get)).toFixed(4);
+    console.log(`At the floor: the game's page beside a bare page keeping its rhythm (web_floor.html), CPU from schedstat in ns, median of ${pairs.length}`);
+    console.log('| figure | game page | bare page | ratio | target |');
+    console.log('|---|---|---|---|---|');
+    for (const [section, name] of [['title', 'the title'], ['waiting', 'a round waiting for the player']]) {
+      console.log(`| CPU on ${name}, whole browser | ${m((p) => p.game[section].all)} | ${m((p) => p.floor[section].all)} | ${ratio(section, 'all').toFixed(2)}x | at most 1.5x |`);
+      for (const type of ['browser', 'renderer', 'gpu-process', 'utility']) {
+        if (!pairs.some((p) => p.game[section][type] !== undefined)) continue;
+        console.log(`| &nbsp; ${type} | ${m((p) => p.game[section][type] || 0)} | ${m((p) => p.floor[section][type] || 0)} | ${ratio(section, type).toFixed(2)}x | |`);
+      }
+    }
+    console.log('');
+    fs.rmSync(floorDir, {recursive: true, force: true});
   }
   console.log(`Phone-sized screen (844 x 390 CSS pixels, 3 device pixels each, touch; blocking wait; median of ${runs})`);
   console.log('| figure | value |');

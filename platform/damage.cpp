@@ -1,5 +1,6 @@
 #include "platform/damage.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -27,11 +28,14 @@ void DamageList::Add(const TRect& added) {
   rects_.push_back(r);
   if (rects_.size() <= kMaxRects) return;
   // Too many: merge the pair whose common box grows the shown area least.
+  // (The list is one over its cap here; each area is worked out once.)
+  std::array<std::int64_t, kMaxRects + 1> area{};
+  for (std::size_t a = 0; a < rects_.size(); ++a) area[a] = Area(rects_[a]);
   std::size_t best_a = 0, best_b = 1;
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   for (std::size_t a = 0; a < rects_.size(); ++a)
     for (std::size_t b = a + 1; b < rects_.size(); ++b) {
-      const std::int64_t growth = Area(Union(rects_[a], rects_[b])) - Area(rects_[a]) - Area(rects_[b]);
+      const std::int64_t growth = Area(Union(rects_[a], rects_[b])) - area[a] - area[b];
       if (growth < best) {
         best = growth;
         best_a = a;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "platform/little_endian.h"
 
@@ -269,7 +270,17 @@ void TCanvas::Blit(std::int64_t dx, std::int64_t dy, const TBitmap& src, std::in
   Changes changes;
   for (int y = d.Top; y < d.Bottom; ++y) {
     const std::uint32_t* in = reader.Span(y + oy, d.Left + ox, d.Right + ox);
-    WriteRow(px_ + std::size_t(y) * width_, d.Left, d.Right, y, changes,
+    std::uint32_t* line = px_ + std::size_t(y) * width_;
+    if constexpr (std::is_same_v<Op, Copy>) {
+      // A canvas over the source's own pixels may copy a row onto itself:
+      // that row goes pixel by pixel, as any other operation.
+      const std::uint32_t* in_end = in + (d.Right - d.Left);
+      if (!std::less<>()(line + d.Left, in_end) || !std::less<>()(in, line + d.Right)) {
+        CopyRow(line, d.Left, d.Right, y, changes, in);
+        continue;
+      }
+    }
+    WriteRow(line, d.Left, d.Right, y, changes,
              [in, &op, from = d.Left](int x, std::uint32_t old) { return op(old, in[x - from]); });
   }
   Touched(changes.Box());
@@ -293,7 +304,7 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& srcRe
       Blit(dest, src, srcRect, [](std::uint32_t d, std::uint32_t s) { return d | s; });
       break;
     default:
-      Blit(dest, src, srcRect, [](std::uint32_t, std::uint32_t s) { return s; });
+      Blit(dest, src, srcRect, Copy{});
       break;
   }
 }
@@ -309,7 +320,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& src, const TRect& srcR
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bmp) {
-  Blit(x, y, bmp, 0, 0, bmp.Width(), bmp.Height(), [](std::uint32_t, std::uint32_t s) { return s; });
+  Blit(x, y, bmp, 0, 0, bmp.Width(), bmp.Height(), Copy{});
 }
 
 }  // namespace plat

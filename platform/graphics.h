@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -218,6 +219,23 @@ class TCanvas {
     for (int x = a; x <= z; ++x) line[x] = next(x, line[x]);
     changes.Span(a, z + 1, y);
   }
+  // The same for a plain copy of `in` (pixel x takes in[x - from]): the
+  // library's compare and copy, which look at many pixels at once.
+  static void CopyRow(std::uint32_t* line, int from, int to, int y, Changes& changes, const std::uint32_t* in) {
+    std::uint32_t* d = line + from;
+    const std::size_t n = std::size_t(to - from);
+    if (std::memcmp(d, in, n * sizeof *d) == 0) return;
+    std::size_t a = 0;
+    while (d[a] == in[a]) ++a;
+    std::size_t z = n - 1;
+    while (z > a && d[z] == in[z]) --z;
+    std::memcpy(d + a, in + a, (z - a + 1) * sizeof *d);
+    changes.Span(from + int(a), from + int(z) + 1, y);
+  }
+  // The operation of a plain copy, which Blit hands to CopyRow.
+  struct Copy {
+    std::uint32_t operator()(std::uint32_t, std::uint32_t s) const { return s; }
+  };
   // Copies the w x h area at (sx, sy) of src to (dx, dy), clipped to the canvas
   // and to the bitmap; 64-bit arithmetic, so no place or size can overflow.
   template <class Op>

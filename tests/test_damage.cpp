@@ -83,6 +83,15 @@ TEST(Damage, EachDrawingCallReportsTheBoxOfThePixelsItChanged) {
       {"a picture that differs in two far corners",
        [&](plat::TCanvas& c) { c.Draw(5, 5, Dotted(8, 6, bg, {{7, 0, 0xABCDEF}, {0, 5, 0xABCDEF}})); },
        {{5, 5, 13, 11}}},
+      {"a picture that differs at both ends of one row",
+       [&](plat::TCanvas& c) { c.Draw(5, 5, Dotted(8, 6, bg, {{0, 2, 0xABCDEF}, {7, 2, 0xABCDEF}})); },
+       {{5, 7, 13, 8}}},
+      {"a picture that differs in its last pixel",
+       [&](plat::TCanvas& c) { c.Draw(5, 5, Dotted(8, 6, bg, {{7, 5, 0xABCDEF}})); },
+       {{12, 10, 13, 11}}},
+      {"a plain copy that differs in its first pixel, cut at the edge",
+       [&](plat::TCanvas& c) { c.CopyRect({36, 0, 44, 3}, Dotted(8, 3, bg, {{0, 1, 0xABCDEF}}), {0, 0, 8, 3}); },
+       {{36, 1, 37, 2}}},
       {"a transparent copy of only the transparent colour",
        [](plat::TCanvas& c) {
          c.Brush.Style = plat::TBrushStyle::bsClear;
@@ -100,6 +109,26 @@ TEST(Damage, EachDrawingCallReportsTheBoxOfThePixelsItChanged) {
     Surface s;
     c.draw(s.canvas);
     EXPECT_EQ(s.reported, c.reported);
+  }
+}
+
+// A copy writes exactly the source's pixels wherever they differ, whatever
+// lies around the changed ones in the row.
+TEST(Damage, APlainCopyLeavesEveryPixelAsTheSourceHasIt) {
+  std::vector<Dot> dots;
+  for (int x = 0; x < 13; ++x)
+    if (x % 3 != 1) dots.push_back({x, x % 4, std::uint32_t(0x010101 * x)});
+  const plat::TBitmap pic = Dotted(13, 4, 0x123456, dots);
+  for (const int at : {0, 3, 27}) {
+    SCOPED_TRACE(at);
+    Surface s;
+    s.canvas.Draw(at, 2, pic);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool inside = x >= at && x < at + 13 && y >= 2 && y < 6;
+        const std::uint32_t want = inside ? pic.Pixel(x - at, y - 2) : 0x123456;
+        ASSERT_EQ(s.px[std::size_t(y) * 40 + x], want) << x << ", " << y;
+      }
   }
 }
 

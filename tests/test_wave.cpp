@@ -245,6 +245,58 @@ TEST_F(SoundLayer, SameAddressWithOtherBytesIsConvertedAgain) {
   EXPECT_EQ(audio.Prepare(wav.data(), longer.size()).source_bytes, 60u);
 }
 
+// While nothing sounds the device is closed (no thread mixes silence), and the
+// next clip opens it again and plays whole. Real time: the dummy device plays
+// at its own pace, so the test waits for the rest rather than a fixed sleep.
+TEST_F(SoundLayer, DeviceRestsWhileSilentAndWakesForTheNextClip) {
+  const Bytes tick = MakeWav({8, 0, true, 87, false});    // one SDL buffer
+  const Bytes long_clip = MakeWav({8, 0, true, 22050 * 2, false});  // two seconds
+  plat::SdlAudio audio;
+  auto rests_within = [&](std::uint32_t ms) {
+    const std::uint32_t end = SDL_GetTicks() + ms;
+    while (std::int32_t(SDL_GetTicks() - end) < 0) {
+      audio.RestIfSilent();
+      if (audio.Resting()) return true;
+      SDL_Delay(5);
+    }
+    return false;
+  };
+  EXPECT_FALSE(audio.MsUntilRest()) << "never opened: nothing to rest";
+  ASSERT_TRUE(audio.Open());
+  ASSERT_TRUE(audio.MsUntilRest());
+  EXPECT_LE(*audio.MsUntilRest(), plat::SdlAudio::kRestAfterMs);
+  EXPECT_TRUE(rests_within(3000)) << "opened and nothing played";
+  EXPECT_FALSE(audio.MsUntilRest()) << "a closed device has nothing left to wait for";
+
+  audio.Play(nullptr, 0);  // stopping nothing does not wake it
+  EXPECT_TRUE(audio.Resting());
+
+  audio.Play(long_clip.data(), long_clip.size());
+  ASSERT_TRUE(audio.IsOpen()) << "a clip wakes the device";
+  const std::size_t whole = audio.Prepare(long_clip.data(), long_clip.size()).samples.size();
+  EXPECT_GT(audio.QueuedBytes(), 0u);
+  EXPECT_LE(audio.QueuedBytes(), whole);
+  ASSERT_TRUE(audio.MsUntilRest());
+  EXPECT_GE(*audio.MsUntilRest(), 2000u) << "not before the clip has played out";
+  audio.RestIfSilent();
+  EXPECT_TRUE(audio.IsOpen()) << "a sounding clip is never cut off by a rest";
+
+  audio.Play(tick.data(), tick.size());  // cuts the long clip off, as ever
+  EXPECT_LE(audio.QueuedBytes(), audio.Prepare(tick.data(), tick.size()).samples.size());
+  EXPECT_TRUE(rests_within(3000)) << "after the last clip";
+  EXPECT_EQ(audio.QueuedBytes(), 0u);
+  EXPECT_EQ(audio.CachedClips(), 2u) << "the converted clips outlive a rest";
+
+  audio.Play(long_clip.data(), long_clip.size());
+  EXPECT_TRUE(audio.IsOpen()) << "woken again";
+  EXPECT_GT(audio.QueuedBytes(), 0u);
+
+  audio.Close();
+  audio.Play(long_clip.data(), long_clip.size());
+  EXPECT_FALSE(audio.IsOpen()) << "a closed layer stays silent";
+  EXPECT_FALSE(audio.Resting());
+}
+
 TEST_F(SoundLayer, WithoutADeviceEverythingIsSilent) {
   plat::SdlAudio audio;  // never opened
   const Bytes wav = MakeWav({});

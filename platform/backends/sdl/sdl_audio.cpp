@@ -53,8 +53,7 @@ SdlAudio::Clip Load(const std::uint8_t* wav, std::size_t size) {
 
 }  // namespace
 
-bool SdlAudio::Open() {
-  if (device_) return true;
+SDL_AudioDeviceID SdlAudio::OpenPaused() {
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = kRate;
@@ -62,8 +61,15 @@ bool SdlAudio::Open() {
   want.channels = kChannels;
   want.samples = 1024;  // about 23 ms in flight after a cut-off
   want.callback = nullptr;  // queued: Play replaces the queue
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
+bool SdlAudio::Open() {
+  if (device_) return true;
+  device_ = OpenPaused();
   if (!device_) return false;
+  wanted_ = true;
+  quiet_at_ = SDL_GetTicks() + kRestAfterMs;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -74,8 +80,27 @@ void SdlAudio::Close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
+  wanted_ = false;
   current_ = nullptr;
   cache_.clear();
+}
+
+std::optional<std::uint32_t> SdlAudio::MsUntilRest() const {
+  if (!device_) return std::nullopt;
+  const auto left = std::int32_t(quiet_at_ - SDL_GetTicks());  // the counter may wrap
+  return left <= 0 ? 0u : std::uint32_t(left);
+}
+
+void SdlAudio::RestIfSilent() {
+  if (MsUntilRest() != 0u) return;
+  if (SDL_GetQueuedAudioSize(device_) > 0) {
+    // The device plays later than the clock said (a busy machine): look again.
+    quiet_at_ = SDL_GetTicks() + kRestAfterMs;
+    return;
+  }
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  current_ = nullptr;
 }
 
 const SdlAudio::Clip& SdlAudio::Prepare(const std::uint8_t* wav, std::size_t size) {
@@ -94,9 +119,19 @@ void SdlAudio::Play(const std::uint8_t* wav, std::size_t size) {
   current_ = nullptr;
   if (!wav || size == 0) return;
   const Clip& clip = Prepare(wav, size);
-  if (!device_ || !clip.playable) return;
+  if (!clip.playable) return;
+  // A resting device opens again, paused until the clip is queued, so that
+  // its first samples are the clip's.
+  const bool woken = !device_ && wanted_;
+  if (woken) device_ = OpenPaused();
+  if (!device_) return;
   // The queue keeps its own copy of the samples.
-  if (SDL_QueueAudio(device_, clip.samples.data(), Uint32(clip.samples.size())) == 0) current_ = wav;
+  if (SDL_QueueAudio(device_, clip.samples.data(), Uint32(clip.samples.size())) == 0) {
+    current_ = wav;
+    const std::uint64_t ms = std::uint64_t(clip.samples.size()) * 1000u / (std::uint64_t(kRate) * kChannels * 2u);
+    quiet_at_ = SDL_GetTicks() + std::uint32_t(ms) + kRestAfterMs;
+  }
+  if (woken) SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudio::Forget(const std::uint8_t* wav) {

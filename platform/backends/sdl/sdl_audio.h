@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -42,6 +43,20 @@ class SdlAudio {
   void Close();
   bool IsOpen() const { return device_ != 0; }
 
+  // While no clip sounds the device may rest: closed, so that no thread of
+  // SDL's mixes silence and no stream stays busy in the sound server. Play
+  // opens it again. A device opened by Open rests only when asked here.
+  //
+  // Milliseconds until the device may rest (0: now); none when it is closed.
+  std::optional<std::uint32_t> MsUntilRest() const;
+  // Closes the device once the last clip has had kRestAfterMs to leave it;
+  // the clips already converted are kept.
+  void RestIfSilent();
+  bool Resting() const { return wanted_ && !device_; }
+  // How long the device stays open after the last clip's samples were queued
+  // to play out: SDL's buffer (about 23 ms) and the sound server's, with room.
+  static constexpr std::uint32_t kRestAfterMs = 500;
+
   // Stops what sounds and starts the clip at once. Null or empty starts
   // nothing; bytes that are no playable WAV file are silent.
   void Play(const std::uint8_t* wav, std::size_t size);
@@ -57,7 +72,12 @@ class SdlAudio {
   std::size_t CachedClips() const { return cache_.size(); }
 
  private:
+  // Opens the device paused (0 when none opens).
+  static SDL_AudioDeviceID OpenPaused();
+
   SDL_AudioDeviceID device_ = 0;
+  bool wanted_ = false;             // Open succeeded and Close was not called since
+  std::uint32_t quiet_at_ = 0;      // SDL_GetTicks() from which the device may rest
   const std::uint8_t* current_ = nullptr;
   std::map<const std::uint8_t*, Clip> cache_;
 };

@@ -405,8 +405,25 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 }
 
 bool SdlBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
-  if (!kSpinWait) sdl_system::WaitForEvent(timeout_ms);
+  if (!kSpinWait) sdl_system::WaitForEvent(AudioRestBound(timeout_ms));
+  RestAudio();
   return true;
+}
+
+// The wait ends early when the audio device may rest before it would end, so
+// that the device is closed then, not at the next event. Like any wake-up
+// without an event, the frame loop just waits again.
+std::optional<std::uint32_t> SdlBackend::AudioRestBound(std::optional<std::uint32_t> timeout_ms) const {
+  if (!impl_->audio) return timeout_ms;
+  const std::optional<std::uint32_t> rest = impl_->audio->MsUntilRest();
+  if (!rest) return timeout_ms;
+  return timeout_ms ? std::min(*timeout_ms, *rest) : *rest;
+}
+
+// While no clip sounds the device is closed: no thread of SDL's mixes silence.
+// The next clip opens it again.
+void SdlBackend::RestAudio() {
+  if (impl_->audio) impl_->audio->RestIfSilent();
 }
 
 namespace {

@@ -90,6 +90,10 @@ class SdlBackend : public Backend {
   // modifiers: true when the key was one of them.
   bool WindowKey(std::int32_t sym, std::uint16_t mod);
   void SetFullscreen(bool on);
+  // The wait's own part in the sound: how long it may sleep before the audio
+  // device may rest, and the rest itself.
+  std::optional<std::uint32_t> AudioRestBound(std::optional<std::uint32_t> timeout_ms) const;
+  void RestAudio();
   struct Impl;
   Options options_;
   std::unique_ptr<Impl> impl_;

@@ -2,11 +2,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/backends/sdl/sdl_system.h"
 
 namespace plat::sdl_system {
+
+namespace {
+// SDL's wait has just seen the queue empty (it pumps right before it runs
+// out), and nothing has woken a wait since. See NextEvent. One window, one
+// thread: plain variables.
+bool g_queue_seen_empty = false;
+std::uint32_t g_queue_seen_empty_at = 0;
+}  // namespace
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);
@@ -27,11 +36,26 @@ QuietStderr::~QuietStderr() {
 // GDK_SCALE and X11's Xft.dpi are read by the backend itself.
 double ReportedDesktopFactor(SDL_Window*) { return 0; }
 
-bool NextEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+bool NextEvent(SDL_Event& event) {
+  // Every pump reads the X connection and looks for controllers plugged in
+  // (a handful of system calls), and a tick pumped several times within a
+  // fraction of a millisecond: right after its wait, which pumped as it ran
+  // out, and at each look of the frame loop before the next wait, which
+  // pumps again first. Anything that arrives wakes the wait, so when the wait
+  // ran out and this is the same millisecond or the next, only the events SDL
+  // already holds are taken.
+  const bool pump = !g_queue_seen_empty || SDL_GetTicks() - g_queue_seen_empty_at > 1;
+  if (pump) {
+    g_queue_seen_empty = false;
+    return SDL_PollEvent(&event) != 0;
+  }
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
 
 void WaitForEvent(std::optional<std::uint32_t> timeout_ms) {
-  if (timeout_ms) SDL_WaitEventTimeout(nullptr, int(*timeout_ms));
-  else SDL_WaitEvent(nullptr);
+  const int got = timeout_ms ? SDL_WaitEventTimeout(nullptr, int(*timeout_ms)) : SDL_WaitEvent(nullptr);
+  g_queue_seen_empty = got == 0;
+  g_queue_seen_empty_at = SDL_GetTicks();
 }
 
 std::tm LocalTime(std::time_t t) {
