@@ -11,7 +11,9 @@
 //   X                     the exchange button (exchange the marked cards, or keep all)
 //   R  S  F               raise, showdown, fold
 //   N                     next round
-//   M                     sound off and on
+//   M                     sound off and on (on the desktop: in the browser
+//                         the page's own mute switch takes M, web/index.html,
+//                         and remembers it, and the game never hears the key)
 //
 // The letters stand for the buttons' English words and mean the same in both
 // editions (the layout's letter, not the key's place: Z on a German keyboard

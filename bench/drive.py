@@ -130,10 +130,10 @@ def play_game(exe, args, env):
             rounds += 1
             if rounds > 60:
                 raise RuntimeError("the game did not end")
-            # Phase 3: the "no exchange" button; keep all five cards.
+            # The exchange (kPhaseExchange): the "no exchange" button; keep all five cards.
             wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
             win.press("exchange")
-            # Phase 4: bet, showdown, fold.
+            # The betting (kPhaseBetting): bet, showdown, fold.
             wait_for(lambda: win.shot().holds("button:1=3"), 10, "the betting buttons", p)
             if rounds <= args.showdowns:
                 win.press("showdown")

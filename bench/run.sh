@@ -17,6 +17,7 @@ spin=$build-spin
 packages=(cmake g++ make binutils pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev
           xvfb xauth xdotool python3 python3-pil)
 . "$root/scripts/lib/install-packages.sh"
+. "$root/scripts/lib/jobs.sh"
 install_packages "${packages[@]}" >&2
 
 echo "bench: building (normal wait in $build, spinning wait in $spin)" >&2
@@ -25,10 +26,10 @@ log=$build/bench-build.log
 : >"$log"
 . "$here/lib.sh"
 built cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-built cmake --build "$build" -j2 --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe table_layout \
+built cmake --build "$build" -j"$TAMORIL_JOBS" --target tamoril tamoril-tick-bench tamoril-floor tamoril-present-probe table_layout \
   tamoril-rhythm-script tamoril-rhythm-floor tamoril-audio-latency
 built cmake -S "$root" -B "$spin" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_SPIN_WAIT=ON -DTAMORIL_TESTS=OFF
-built cmake --build "$spin" -j2 --target tamoril
+built cmake --build "$spin" -j"$TAMORIL_JOBS" --target tamoril
 
 echo "bench: measuring (about 10 minutes; progress below, the table at the end)" >&2
 export TAMORIL_LAYOUT=$build/table_layout.json  # the table's facts, for the driver

@@ -1,6 +1,6 @@
 // Work per frame tick: the real window (built from the store inside the
 // program) on the headless backend, played through whole rounds by a scripted
-// player, timing every idle call of the frame loop (phases 2 to 5) on the wall
+// player, timing every idle call of the frame loop (kPhaseDeal to kPhaseResult) on the wall
 // clock minus the time spent blocked in the backend's wait. The headless wait
 // returns at once (its clock is virtual), so what remains is the tick's own
 // work: the coin piles, the animation or script step, the clicks handled inside

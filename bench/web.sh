@@ -22,10 +22,11 @@ built bash tests/web/setup.sh
 bench_build=${TAMORIL_BENCH_BUILD:-/tmp/tamoril-bench}
 # The rhythm script is built on this machine, like bench/run.sh's programs.
 . "$root/scripts/lib/install-packages.sh"
+. "$root/scripts/lib/jobs.sh"
 install_packages cmake g++ make pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev >&2
 built cmake -S "$here" -B "$bench_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-built cmake --build "$bench_build" -j2 --target tamoril-rhythm-script
+built cmake --build "$bench_build" -j"$TAMORIL_JOBS" --target tamoril-rhythm-script
 "$bench_build/tamoril-rhythm-script" >"$bench_build/rhythm.txt"
 echo "bench: measuring (about 4 minutes a run)" >&2
 exec node "$here/web_cpu.js" --normal "$root/dist/web" --spin "$root/dist/web-spin" \
-  --layout "$root/build-web-host/table_layout.json" --rhythm "$bench_build/rhythm.txt" "$@"
+  --layout "$root/build/host/table_layout.json" --rhythm "$bench_build/rhythm.txt" "$@"

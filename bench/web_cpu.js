@@ -13,7 +13,7 @@
 // usage: node bench/web_cpu.js --normal DIST --spin DIST --layout JSON [--rhythm FILE] [--runs N] [--secs S]
 //        node bench/web_cpu.js --normal DIST --spin none ...   (the phone and start-up figures only)
 // JSON: the build's table_layout.json (the points pressed, the title's colour;
-// scripts/build-web.sh leaves it in build-web-host/). FILE: the game's rhythm
+// scripts/build-web.sh leaves it in build/host/). FILE: the game's rhythm
 // (tamoril-rhythm-script), for the bare page beside the game's (web_floor.html),
 // measured right after the game's page in every run.
 // (puppeteer-core comes from tests/web/node_modules; bench/web.sh sets it up)

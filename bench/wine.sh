@@ -31,6 +31,7 @@ done
 packages=(cmake g++ make ninja-build pkg-config mingw-w64 nasm wine wine64
           xvfb xauth xdotool python3 python3-pil)
 . "$root/scripts/lib/install-packages.sh"
+. "$root/scripts/lib/jobs.sh"
 install_packages "${packages[@]}" >&2
 
 mkdir -p "$build"
@@ -39,9 +40,10 @@ log=$build/bench-build.log
 . "$here/lib.sh"
 t=$SECONDS
 echo "bench: building tamoril.exe in $build (log: $log)" >&2
-# mkstore runs during the Windows build: the one built for this machine.
-built cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF
-built cmake --build "$build/host" -j2 --target mkstore table_layout  # table_layout: the driver's facts
+# mkstore runs during the Windows build: the one built for this machine
+# (table_layout.json too: the driver's facts).
+. "$root/scripts/lib/host-tools.sh"
+host_tools
 sdl=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 sdl2 2>>"$log" | tail -1)
 jpeg=$(bash "$root/scripts/deps/build-dep.sh" windows-x64 libjpeg-turbo 2>>"$log" | tail -1)
 exe_tree() {  # TREE [CMAKE OPTION...]: configures and builds tamoril.exe in TREE
@@ -50,8 +52,8 @@ exe_tree() {  # TREE [CMAKE OPTION...]: configures and builds tamoril.exe in TRE
   built cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x64.cmake" \
     -DTAMORIL_DEPS_PREFIXES="$sdl;$jpeg" \
-    -DTAMORIL_HOST_MKSTORE="$build/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF "$@"
-  built cmake --build "$tree" -j2 --target tamoril
+    -DTAMORIL_HOST_MKSTORE="$HOST_TREE/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF "$@"
+  built cmake --build "$tree" -j"$TAMORIL_JOBS" --target tamoril
 }
 exe_tree "$build/x64" -DTAMORIL_SPIN_WAIT=OFF
 spin_args=()
@@ -61,7 +63,7 @@ if [ "$spin" = yes ]; then
 fi
 # The rhythm floor: a bare Windows program that ticks as the game does, in a
 # window of the game's client size (from the table's facts).
-eval "$(python3 "$root/tools/layout/layout.py" --shell "$build/host/table_layout.json")"
+eval "$(python3 "$root/tools/layout/layout.py" --shell "$HOST_TREE/table_layout.json")"
 built x86_64-w64-mingw32-gcc -std=c11 -O2 -Wall -Wextra -mwindows -DCLIENT_W="$CLIENT_W" -DCLIENT_H="$CLIENT_H" \
   "$here/wine_rhythm.c" -o "$build/rhythm.exe"
 echo "bench: built in $((SECONDS - t)) s" >&2

@@ -11,8 +11,8 @@ bool VisitPair(std::int32_t* q, std::int32_t i, std::int32_t j) {
 }
 
 void SortHand(std::int32_t* q) {
-  for (std::int32_t i = 0; i < 4; ++i)
-    for (std::int32_t j = i + 1; j <= 4; ++j) VisitPair(q, i, j);
+  for (std::int32_t i = 0; i < kHandSize - 1; ++i)
+    for (std::int32_t j = i + 1; j < kHandSize; ++j) VisitPair(q, i, j);
 }
 
 void AdvanceSort(std::int32_t& sort_i, std::int32_t& sort_j, std::int32_t& sort_done) {
@@ -24,14 +24,15 @@ void AdvanceSort(std::int32_t& sort_i, std::int32_t& sort_j, std::int32_t& sort_
 }
 
 void Evaluate(const std::int32_t* hand, std::int32_t* result) {
-  std::int32_t r[5];
-  for (int k = 0; k < 5; ++k) r[k] = RankIndex(hand[k]);
+  std::int32_t r[kHandSize];
+  for (int k = 0; k < kHandSize; ++k) r[k] = RankIndex(hand[k]);
 
   bool flush = true;
-  for (int k = 1; k < 5; ++k) flush = flush && SuitIndex(hand[k]) == SuitIndex(hand[0]);
-  const bool royal = r[0] == 0 && r[1] == 9 && r[2] == 10 && r[3] == 11 && r[4] == 12;
+  for (int k = 1; k < kHandSize; ++k) flush = flush && SuitIndex(hand[k]) == SuitIndex(hand[0]);
+  // In display order the ace comes first: ace, 10, jack, queen, king.
+  const bool royal = r[0] == kAce && r[1] == kTen && r[2] == kJack && r[3] == kQueen && r[4] == kKing;
   bool run = true;
-  for (int k = 1; k < 5; ++k) run = run && r[k] == r[0] + k;
+  for (int k = 1; k < kHandSize; ++k) run = run && r[k] == r[0] + k;
 
   // Groups of equal ranks, which stand side by side in display order. After a
   // pair the scan goes on two places further, after three equal cards three.
@@ -71,11 +72,11 @@ void Evaluate(const std::int32_t* hand, std::int32_t* result) {
 
   // Second pass: sort copies by rank value, then by suit weight (spades 4 ...
   // clubs 1), so that the last entry is the strongest card.
-  std::int32_t code[5], value[5], weight[5];
-  for (int k = 0; k < 5; ++k) {
+  std::int32_t code[kHandSize], value[kHandSize], weight[kHandSize];
+  for (int k = 0; k < kHandSize; ++k) {
     code[k] = hand[k];
     value[k] = RankValue(hand[k]);
-    weight[k] = 4 - SuitIndex(hand[k]);
+    weight[k] = kSuits - SuitIndex(hand[k]);
   }
   auto exchange = [&](int i, int j) {
     Swap(code[i], code[j]);

@@ -8,9 +8,19 @@
 
 namespace cards {
 
-constexpr std::int32_t SuitIndex(std::int32_t code) { return code / 13; }
-constexpr std::int32_t RankIndex(std::int32_t code) { return code % 13; }
-constexpr std::int32_t RankValueOfIndex(std::int32_t rank) { return rank == 0 ? 13 : rank; }
+// Suit indices, in the order of the codes.
+enum Suit : std::int32_t { kSpades = 0, kHearts = 1, kDiamonds = 2, kClubs = 3 };
+constexpr std::int32_t kSuits = 4;
+// Rank indices: the ace first, then 2 to 10 (index 1 to 9), then the faces.
+enum Rank : std::int32_t { kAce = 0, kTen = 9, kJack = 10, kQueen = 11, kKing = 12 };
+constexpr std::int32_t kRanks = 13;
+constexpr std::int32_t kDeckSize = kSuits * kRanks;
+// The ace's rank value: above the king's.
+constexpr std::int32_t kAceValue = kRanks;
+
+constexpr std::int32_t SuitIndex(std::int32_t code) { return code / kRanks; }
+constexpr std::int32_t RankIndex(std::int32_t code) { return code % kRanks; }
+constexpr std::int32_t RankValueOfIndex(std::int32_t rank) { return rank == kAce ? kAceValue : rank; }
 constexpr std::int32_t RankValue(std::int32_t code) { return RankValueOfIndex(RankIndex(code)); }
 
 // Display order: rank index ascending (ace first), equal ranks by suit index.
@@ -73,9 +83,9 @@ std::int32_t Judge(const std::int32_t* cpu_result, const std::int32_t* player_re
 // fill 0..51, then for i = 0..51 swap deck[i] with deck[draw(52)].
 template <class Draw>
 void Shuffle(std::int32_t* deck, Draw&& draw) {
-  for (std::int32_t i = 0; i < 52; ++i) deck[i] = i;
-  for (std::int32_t i = 0; i < 52; ++i) {
-    const std::int32_t j = draw(52);
+  for (std::int32_t i = 0; i < kDeckSize; ++i) deck[i] = i;
+  for (std::int32_t i = 0; i < kDeckSize; ++i) {
+    const std::int32_t j = draw(kDeckSize);
     Swap(deck[i], deck[j]);
   }
 }

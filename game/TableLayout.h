@@ -53,8 +53,7 @@ constexpr int Glide(int from, int to, int tick, int ticks) { return from + (to -
 constexpr int kFlyInFromX = -60;
 // The exchange's marked cards slide out to here, past the window's left edge.
 constexpr int kSlideOutToX = -124;
-static_assert((CardX(0) - kFlyInFromX) % 4 == 0 && kCardStep % 4 == 0 && (CardX(0) - kSlideOutToX) % 4 == 0,
-              "the deal's and the exchange's four-tick paths are whole pixels per tick");
+// (Their ticks, and that each path is whole pixels a tick: game/Timeline.h.)
 static_assert(kSlideOutToX + kCardWidth < 0);
 // While the replacements are taken, a back stands in for each marked card k
 // at the left edge, the backs fanned out.
@@ -76,7 +75,7 @@ static_assert(kCardColumnSplit[0] == CardX(1) - 6 && kCardColumnSplit[3] == Card
 constexpr plat::TRect kButtonArea{410, 382, 614, 446};
 constexpr int kButtonSize = 60;
 constexpr int kButtonY = 384;
-constexpr int kButton1X = 412;  // exchange / no exchange (phase 3), bet (phase 4), next round (phase 5)
+constexpr int kButton1X = 412;  // exchange / no exchange (kPhaseExchange), bet (kPhaseBetting), next round (kPhaseResult)
 constexpr int kButton2X = 482;  // showdown
 constexpr int kButton3X = 552;  // fold
 // The frames of the `button` strip.
@@ -104,7 +103,7 @@ constexpr int kNextRoundLastX = 473;                           // x from kButton
 static_assert(kBetLastX >= kButton1X + kButtonSize - 1 && kBetLastX < kButton2X);
 static_assert(kShowdownLastX >= kButton2X + kButtonSize - 1 && kShowdownLastX < kButton3X);
 
-// ---- the result of a round (phase 5): the opponent's row above, the player's below
+// ---- the result of a round (kPhaseResult): the opponent's row above, the player's below
 constexpr int kResultMarkX = 52, kCpuMarkY = 18, kPlayerMarkY = 52;  // win / loss marks
 constexpr int kPlateX = 84, kCpuResultY = 16, kPlayerResultY = 48;  // name plates and hand names
 constexpr int kHandNameX = 240;   // the hand's banner, or the suit label of a high card

@@ -15,7 +15,10 @@ enum class Target {
   kAnywhere,  // the title or the end picture: a press anywhere goes on
   kCard1, kCard2, kCard3, kCard4, kCard5,  // the player's cards, left to right
   kExchange,  // the exchange button, whichever picture it shows (exchange, keep all)
-  kBet,       // raise
+  // The bet button: a bet of one coin, or two when it answers the opponent's
+  // raise. Its picture says 上乗せ (raise), and so the player hears it named,
+  // and presses it by R: the code calls it bet throughout.
+  kBet,
   kShowdown,
   kFold,
   kNextRound,

@@ -11,6 +11,7 @@
 
 #include "game/GameState.h"
 #include "game/Script.h"
+#include "game/TableLayout.h"
 #include "game/Unit1.h"
 
 // Waits, in milliseconds.
@@ -24,6 +25,17 @@ constexpr std::uint32_t kEndPictureWaitMs = 1024; // GameOver: before the end pi
 // slide out (the paths: Glide in game/TableLayout.h).
 constexpr std::int32_t kFlyInTicks = 4;
 constexpr std::int32_t kSlideOutTicks = 4;
+static_assert((layout::CardX(0) - layout::kFlyInFromX) % kFlyInTicks == 0 && layout::kCardStep % kFlyInTicks == 0 &&
+                  layout::kCardStep % kSlideOutTicks == 0 &&
+                  (layout::CardX(0) - layout::kSlideOutToX) % kSlideOutTicks == 0,
+              "the deal's and the exchange's paths are whole pixels per tick");
+// After the slide-out, the exchange's replacements are taken and drawn in
+// place for this many ticks.
+constexpr std::int32_t kReplacementTicks = 4;
+// The tick on which the player's cards first show face up: in the deal, and
+// in the exchange. Until then, after the cards' motion, the table stands.
+constexpr std::int32_t kDealFaceUpTick = 12;
+constexpr std::int32_t kExchangeFaceUpTick = 16;
 // Periods, in ticks. While the opponent talks its mouth opens or shuts on
 // every second tick; after a showdown its head bobs every third tick; at rest
 // it may blink once every eleven ticks, and a blink lasts until the fourth
@@ -47,8 +59,10 @@ struct TForm1::Scripts {
       {34, kOn,           &F::Sorted,  nullptr,     &F::OpenExchange,        kStop},
       {1, kOn,            &F::Sorted,  nullptr,     nullptr,                 kStop},  // sorted: a pause
       {1, kFlyInTicks,    nullptr,     nullptr,     &F::FlyBacksIn,          kStop},
-      {5, 11,             nullptr,     nullptr,     nullptr,                 kStop},
-      {12, kOn,           nullptr,     nullptr,     &F::ShowPlayerCards,     kGoOn},
+      {kFlyInTicks + 1, kDealFaceUpTick - 1,
+                          nullptr,     nullptr,     nullptr,                 kStop},  // the backs stand
+      {kDealFaceUpTick, kOn,
+                          nullptr,     nullptr,     &F::ShowPlayerCards,     kGoOn},
       {18, kOn,           nullptr,     nullptr,     &F::SortBothHandsStep,   kGoOn},
   };
 
@@ -60,9 +74,12 @@ struct TForm1::Scripts {
       {38, kOn,           &F::Sorted,  nullptr,     &F::OpenBetting,         kStop},
       {1, kOn,            &F::Sorted,  nullptr,     nullptr,                 kStop},  // sorted: a pause
       {1, kSlideOutTicks, nullptr,     nullptr,     &F::SlideMarkedOut,      kStop},
-      {5, 8,              nullptr,     nullptr,     &F::TakeReplacements,    kStop},
-      {9, 15,             nullptr,     nullptr,     nullptr,                 kStop},
-      {16, kOn,           nullptr,     nullptr,     &F::ShowPlayerCards,     kGoOn},
+      {kSlideOutTicks + 1, kSlideOutTicks + kReplacementTicks,
+                          nullptr,     nullptr,     &F::TakeReplacements,    kStop},
+      {kSlideOutTicks + kReplacementTicks + 1, kExchangeFaceUpTick - 1,
+                          nullptr,     nullptr,     nullptr,                 kStop},  // the cards stand
+      {kExchangeFaceUpTick, kOn,
+                          nullptr,     nullptr,     &F::ShowPlayerCards,     kGoOn},
       {22, kOn,           nullptr,     nullptr,     &F::SortPlayerHandStep,  kGoOn},
   };
 
@@ -80,7 +97,7 @@ struct TForm1::Scripts {
       {8, 8,     nullptr,  &F::W_shoubu,  &F::ShowLaugh,        kGoOn},
       {9, 21,    nullptr,  nullptr,       &F::Talk,             kGoOn},
       {23, 23,   nullptr,  nullptr,       &F::RestFace,         kGoOn},
-      {32, 32,   nullptr,  nullptr,       &F::SettleShowdown,   kGoOn},  // phase 5
+      {32, 32,   nullptr,  nullptr,       &F::SettleShowdown,   kGoOn},  // kPhaseResult
       {33, kOn,  nullptr,  nullptr,       &F::Bob,              kGoOn},
       {44, kOn,  nullptr,  nullptr,       &F::EndShowdown,      kGoOn},  // presses again, or decided
   };
@@ -106,14 +123,14 @@ struct TForm1::Scripts {
   using Beat = script::Beat<TForm1>;
   static constexpr Beat kTitle[] = {
       // wait               only if             what follows
-      {0,                   nullptr,            &F::BeginTitle},  // phase 1, a voice, the background
+      {0,                   nullptr,            &F::BeginTitle},  // kPhaseTitle, a voice, the background
       {kFirstLogoWaitMs,    &F::TitleShowing,   &F::DrawFirstLogo},
       {kSecondLogoWaitMs,   &F::TitleShowing,   &F::DrawSecondLogo},
   };
   static constexpr Beat kGameOver[] = {
-      {0,                   nullptr,            &F::BeginGameOver},  // phase 7: the last table stays
+      {0,                   nullptr,            &F::BeginGameOver},  // kPhaseEndPicture: the last table stays
       {kEndPictureWaitMs,   nullptr,            &F::ShowEndPicture},
-      {kEndPictureWaitMs,   nullptr,            &F::AwaitEndClick},  // phase 8
+      {kEndPictureWaitMs,   nullptr,            &F::AwaitEndClick},  // kPhaseEndWaiting
   };
 
   // ---- the random choices, each outcome with its odds

@@ -14,7 +14,8 @@
 # Installs what it needs first (Debian 12, as root): Debian's emscripten, and
 # SDL2 and libjpeg-turbo built for the browser from Debian's source packages
 # by scripts/deps/build-dep.sh, cached in ~/.cache/tamoril/deps/web. The store
-# is made by mkstore built for this machine (build-web-host/).
+# is made by mkstore built for this machine (build/host, scripts/lib/host-tools.sh);
+# the program's build tree is build/web (build/web-spin for --spin-wait).
 #
 # --spin-wait builds the same page with the polling wait instead of the
 # blocking one into dist/web-spin, only to compare their cost (bench/).
@@ -41,24 +42,20 @@ export NODE_PATH=/usr/share/nodejs
 sdl_prefix=$(bash scripts/deps/build-dep.sh web sdl2 | tail -n 1)
 jpeg_prefix=$(bash scripts/deps/build-dep.sh web libjpeg-turbo | tail -n 1)
 
-echo "== web: mkstore and the table's facts for this machine (build-web-host)"
-log=build-web-host.log
-if ! { cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMORIL_TESTS=OFF &&
-       cmake --build build-web-host -j2 --target mkstore table_layout; } >"$log" 2>&1; then
-  tail -n 40 "$log" >&2
-  echo "build-web: building mkstore and table_layout failed (the whole log: $log)" >&2
-  exit 1
-fi
+echo "== web: mkstore and the table's facts for this machine (build/host)"
+. scripts/lib/host-tools.sh
+host_tools
 
-build=build-$variant
+build=build/$variant
 echo "== web: the program ($build)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web.cmake" \
   -DTAMORIL_DEPS_PREFIXES="$sdl_prefix;$jpeg_prefix" \
-  -DTAMORIL_HOST_MKSTORE="$root/build-web-host/tools/mkstore/mkstore" \
+  -DTAMORIL_HOST_MKSTORE="$HOST_TREE/tools/mkstore/mkstore" \
   -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF "${cmake_extra[@]}" >/dev/null
-cmake --build "$build" -j2 --target tamoril
+cmake --build "$build" -j"$TAMORIL_JOBS" --target tamoril
 
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/lib/version.sh
+version=$(tamoril_version)
 dist=dist/$variant
 rm -rf "$dist"
 mkdir -p "$dist"
@@ -78,7 +75,7 @@ cp assets/generated/icons/tamoril-192.png assets/generated/icons/tamoril-512.png
 # The version, the words on the table (README.md's glossary) and the table's
 # facts (the window's size, its colour: table_layout.json) in the page and
 # its manifest.
-python3 tools/web/page.py fill "$version" "$dist" build-web-host/table_layout.json
+python3 tools/web/page.py fill "$version" "$dist" "$HOST_TREE/table_layout.json"
 
 # Last, once every file the page serves is in $dist: the service worker that
 # keeps them all, each with its digest.
@@ -93,7 +90,8 @@ if [ "$variant" = web ]; then
   echo "== web: $zip, $(stat -c %s "$zip") bytes"
 fi
 
-echo "== web: $dist ready in $((SECONDS - start)) s"
+. scripts/lib/took.sh
+took "web: $dist ready" $start
 for f in index.html tamoril.js tamoril.wasm sw.js; do
   printf '   %-13s %9d bytes, %9d gzip-compressed\n' "$f" "$(stat -c %s "$dist/$f")" "$(gzip -9c "$dist/$f" | wc -c)"
 done

@@ -11,14 +11,16 @@
 # SDL2 and libjpeg-turbo are built once from Debian's sources by
 # scripts/deps/build-dep.sh and kept in ~/.cache/tamoril/deps.
 #
-# Build trees: build-windows/host (mkstore for this machine), build-windows/x86
-# and build-windows/x64. TAMORIL_WINDOWS_ARCHS="x64" builds only one.
+# Build trees: build/host (mkstore for this machine, scripts/lib/host-tools.sh),
+# build/windows/x86 and build/windows/x64. TAMORIL_WINDOWS_ARCHS="x64" builds
+# only one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 archs=${TAMORIL_WINDOWS_ARCHS:-x86 x64}
-jobs=${TAMORIL_JOBS:-2}
+. scripts/lib/jobs.sh
+jobs=$TAMORIL_JOBS
 . scripts/lib/took.sh
 
 scripts/install-deps.sh
@@ -35,8 +37,8 @@ werror=OFF
 
 # mkstore runs during the build: the one built for this machine.
 t=$SECONDS
-cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMORIL_TESTS=OFF >/dev/null
-cmake --build build-windows/host -j"$jobs" --target mkstore table_layout  # table_layout: for the window test
+. scripts/lib/host-tools.sh
+host_tools  # table_layout.json too: for the window test
 took "mkstore for this machine" $t
 
 for arch in $archs; do
@@ -46,11 +48,11 @@ for arch in $archs; do
   took "SDL2 and libjpeg-turbo for windows-$arch" $t
 
   t=$SECONDS
-  tree=build-windows/$arch
+  tree=build/windows/$arch
   cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-$arch.cmake" \
     -DTAMORIL_DEPS_PREFIXES="$sdl;$jpeg" \
-    -DTAMORIL_HOST_MKSTORE="$root/build-windows/host/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF \
+    -DTAMORIL_HOST_MKSTORE="$HOST_TREE/tools/mkstore/mkstore" -DTAMORIL_TESTS=OFF \
     -DTAMORIL_WERROR=$werror >/dev/null
   cmake --build "$tree" -j"$jobs" --target tamoril tamoril-replay
   took "tamoril.exe for windows-$arch" $t

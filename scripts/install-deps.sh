@@ -8,7 +8,9 @@ pkgs=(
   build-essential cmake pkg-config python3
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libgtest-dev
   # the real-window tests: a virtual X server, clicks and screenshots, and
-  # Mesa's software OpenGL for the window shown through an OpenGL texture
+  # Mesa's software OpenGL for the window shown through an OpenGL texture when
+  # the environment asks SDL for one (tests/e2e/fit_and_close.sh), and a small
+  # window manager for fullscreen and resizing (tests/e2e/window_fit.sh)
   xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil openbox
   # the packaging test
   desktop-file-utils appstream

@@ -5,10 +5,14 @@
 #
 # leaves in dist/:
 #   tamoril_<version>-1_amd64.deb          the Debian package (scripts/build-deb.sh)
+#   tamoril_<version>-1_arm64.deb          ... for 64-bit ARM (scripts/build-deb.sh --arch arm64)
+#   tamoril-<version>-linux-x86_64.tar.gz  the portable Linux folder (scripts/build-portable.sh)
+#   tamoril-<version>-linux-arm64.tar.gz
 #   tamoril-<version>-windows-x86.zip      the Windows programs (scripts/build-windows.sh)
 #   tamoril-<version>-windows-x64.zip
 #   tamoril-<version>-web.zip              the web page, index.html at its root (scripts/build-web.sh)
 #   tamoril-<version>.tar.gz               the source, from git archive
+#   io.tamoril.tamoril.json                the Flatpak manifest for that source
 #   SHA256SUMS                             their checksums (sha256sum -c SHA256SUMS)
 #
 # The version is CMakeLists.txt's. SOURCE_DATE_EPOCH is the last commit's
@@ -31,12 +35,15 @@ export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 echo "== release $version of $(git rev-parse --short HEAD), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
 
 deb=$(tamoril_deb_file)
-files=("$deb" "tamoril-$version-windows-x86.zip" "tamoril-$version-windows-x64.zip"
+files=("$deb" "$(tamoril_deb_file arm64)" "tamoril-$version-linux-x86_64.tar.gz" "tamoril-$version-linux-arm64.tar.gz"
+       "tamoril-$version-windows-x86.zip" "tamoril-$version-windows-x64.zip"
        "tamoril-$version-web.zip" "tamoril-$version.tar.gz")
 mkdir -p dist
 for f in "${files[@]}" SHA256SUMS; do rm -f "dist/$f"; done
 
 t=$SECONDS; bash scripts/build-deb.sh; took "Debian package" $t
+t=$SECONDS; bash scripts/build-deb.sh --arch arm64; took "Debian package for arm64" $t
+t=$SECONDS; bash scripts/build-portable.sh x86_64; bash scripts/build-portable.sh arm64; took "portable Linux tarballs" $t
 t=$SECONDS; bash scripts/build-windows.sh; took "Windows zips" $t
 t=$SECONDS; bash scripts/build-web.sh; took "web zip" $t
 
@@ -46,6 +53,13 @@ python3 tools/release/notices.py --check
 # The source: git archive takes its times from the commit; gzip -n leaves out
 # the name and time it would add.
 git archive --format=tar --prefix="tamoril-$version/" HEAD | gzip -n -9 > "dist/tamoril-$version.tar.gz"
+
+# The Flatpak manifest, for the source just made (packaging/flatpak/README.md).
+sha=$(sha256sum < "dist/tamoril-$version.tar.gz" | cut -d' ' -f1)
+sed -e "s|@SOURCE_TARBALL@|tamoril-$version.tar.gz|" -e "s|@SOURCE_SHA256@|$sha|" \
+  packaging/flatpak/io.tamoril.tamoril.json.in > dist/io.tamoril.tamoril.json
+python3 tests/packaging/check_flatpak.py . dist
+files+=(io.tamoril.tamoril.json)
 
 (cd dist && sha256sum "${files[@]}" > SHA256SUMS.tmp && mv SHA256SUMS.tmp SHA256SUMS)
 echo "== release $version in dist/ ($((SECONDS - start)) s):"

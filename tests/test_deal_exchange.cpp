@@ -10,7 +10,7 @@ using namespace layout;
 
 namespace {
 
-// A game at the start of a deal (phase 2, no deal tick run yet) with `deck`.
+// A game at the start of a deal (kPhaseDeal, no deal tick run yet) with `deck`.
 void StartDeal(Game& g, const std::vector<std::int32_t>& deck) {
   g.decks.push_back(deck);
   g.form->ShuffleDeck();

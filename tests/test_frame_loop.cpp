@@ -42,12 +42,12 @@ TEST(FrameLoop, FirstIdleCallShowsTheTitleAndBlinks) {
 
 TEST(FrameLoop, ClicksInPhasesWithoutAHandlerDoNothing) {
   for (auto button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}) {
-    // Phase 0: before the first idle call.
+    // kPhaseBeforeTitle: before the first idle call.
     Game g;
     GameState before = g.s();
     g.ClickNow(300, 300, button);
     EXPECT_EQ(0, std::memcmp(&before, &g.s(), sizeof before));
-    // Phase 2: during the deal.
+    // kPhaseDeal: during the deal.
     Game d;
     d.StepUntil([&] { return d.s().phase == kPhaseTitle; });
     d.Click(10, 10, button);
@@ -111,7 +111,7 @@ TEST(FrameLoop, WaitDispatchesEveryEventThatArrives) {
   Game g;
   g.Step();
   const auto t = g.backend.Elapsed();
-  // Two clicks in one wait: the first starts the round, the second meets phase 2.
+  // Two clicks in one wait: the first starts the round, the second meets kPhaseDeal.
   g.backend.ClickAt(t + 10, 100, 100);
   g.backend.ClickAt(t + 20, 100, 100);
   g.form->Wait(50);
@@ -123,7 +123,7 @@ TEST(FrameLoop, DoneIsTrueOnlyAfterGameOverAndTheEndPictureSleeps) {
   Game g;
   g.Step();
   EXPECT_EQ(g.app.IdleCalls(), 1u);
-  // Phase 8: the idle handler returns at once and the loop sleeps until an event.
+  // kPhaseEndWaiting: the idle handler returns at once and the loop sleeps until an event.
   g.mut().phase = kPhaseEndWaiting;
   const auto t = g.backend.Elapsed();
   g.backend.ClickAt(t + 5000, 1, 1);

@@ -76,9 +76,10 @@ class Player {
     if (index_ < 0) throw Failure(std::string("no virtual controller: ") + SDL_GetError());
     pad_ = SDL_JoystickOpen(index_);
     if (!pad_) throw Failure(std::string("cannot open the virtual controller: ") + SDL_GetError());
-    // As a hand takes a while to reach a controller just plugged in: the
-    // game opens it at its next look at the window's events.
-    std::this_thread::sleep_for(500ms);
+    id_ = SDL_JoystickInstanceID(pad_);
+    // The game opens the controller at its next look at the window's events;
+    // a press before that would be lost.
+    if (!GameHolds(true)) throw Failure("the game did not open the controller plugged in");
   }
   void Unplug() {
     if (pad_) SDL_JoystickClose(pad_);
@@ -86,19 +87,30 @@ class Player {
     if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
     index_ = -1;
   }
+  // Unplugs the controller and waits until the game has let it go.
+  void UnplugAndWait() {
+    Unplug();
+    if (!GameHolds(false)) throw Failure("the game kept the controller unplugged");
+  }
 
-  // Presses `button` (held long enough for the game's next look at the
-  // controller) until a line with `text` is said, at most `tries` times,
-  // each time waiting `patience` for it. With `next_line`, a press that got
-  // another line said is followed by the next press at once.
+  // Presses `button` until a line with `text` is said, at most `tries` times,
+  // each time holding it down until a line comes or `patience` passed (a
+  // press let go before the game's next look at the controller would be
+  // lost), then letting go and waiting until the game has seen it let go.
+  // With `next_line`, a press that got another line said is followed by the
+  // next press at once.
   void PressUntil(int button, const std::string& text, int tries = 6, Clock::duration patience = 4s,
                   bool next_line = false) {
+    const std::size_t first = said_.Count();
     for (int t = 0; t < tries; ++t) {
+      // A line that came while the last press was let go needs no other press.
+      if (t > 0 && said_.WaitFor(first, text, 0s)) return;
       const std::size_t from = said_.Count();
       SDL_JoystickSetVirtualButton(pad_, button, 1);
-      std::this_thread::sleep_for(60ms);
+      const bool answered = said_.WaitFor(from, next_line ? "" : text, patience).has_value();
       SDL_JoystickSetVirtualButton(pad_, button, 0);
-      if (said_.WaitFor(from, next_line ? "" : text, patience) && said_.WaitFor(from, text, 0s)) return;
+      if (!GameSeesUp(button)) break;
+      if (answered && said_.WaitFor(from, text, 0s)) return;
     }
     std::string why = "'";  // built by appending (see the Windows build's -Wrestrict)
     why += text;
@@ -126,7 +138,30 @@ class Player {
   };
 
  private:
+  // Waits until the game holds the controller open (or, with `held` false, no
+  // longer does); false when that did not come within a few seconds.
+  bool GameHolds(bool held) const {
+    const auto until = Clock::now() + 5s;
+    while ((SDL_GameControllerFromInstanceID(id_) != nullptr) != held) {
+      if (Clock::now() > until) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+  // Waits until the game's view of the controller has `button` up.
+  bool GameSeesUp(int button) const {
+    const auto until = Clock::now() + 5s;
+    for (;;) {
+      SDL_GameController* c = SDL_GameControllerFromInstanceID(id_);
+      if (!c || !SDL_GameControllerGetButton(c, SDL_GameControllerButton(button))) return true;
+      if (Clock::now() > until) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+
   Said& said_;
+  SDL_JoystickID id_ = -1;
   int index_ = -1;
   SDL_Joystick* pad_ = nullptr;
 };
@@ -184,12 +219,13 @@ TEST(PadGame, AWholeGameByControllerAlone) {
         if (Clock::now() > showdown_by) throw Player::Failure("no showdown after the raise");
       }
       // Unplugged and plugged in again while the result shows.
-      p.Unplug();
-      std::this_thread::sleep_for(300ms);
+      p.UnplugAndWait();
       p.PlugIn();
-      // Next, then keep all five and fold, round after round.
+      // Next (the result screen takes a press a moment after the showdown
+      // is said, and says nothing when it starts to: press often until the
+      // next deal is said), then keep all five and fold, round after round.
       std::size_t game_over = 0;
-      p.PressUntil(SDL_CONTROLLER_BUTTON_A, "Your cards: ");
+      p.PressUntil(SDL_CONTROLLER_BUTTON_A, "Your cards: ", 40, 250ms);
       while (!game_over) {
         ++rounds;
         if (rounds > 25) throw Player::Failure("the game did not end in 25 rounds");
@@ -206,8 +242,9 @@ TEST(PadGame, AWholeGameByControllerAlone) {
           if (said.WaitFor(from, "Your cards: ", 100ms)) break;
         }
       }
-      // The end picture takes a press after about two seconds.
-      p.PressUntil(SDL_CONTROLLER_BUTTON_START, kTitle, 6, 2s);
+      // The end picture takes a press after about two seconds, and says
+      // nothing when it starts to: press often until the title comes.
+      p.PressUntil(SDL_CONTROLLER_BUTTON_START, kTitle, 40, 200ms);
     } catch (const Player::Failure& f) {
       failed = f.what;
     }

@@ -64,10 +64,10 @@ TEST(Title, TheVoiceAndThePromptFrameAreTheRandomDrawsChoice) {
 TEST(Title, RepaintInPhaseZeroAndOne) {
   Game g;
   Expose(g);
-  EXPECT_EQ(g.Pixel(60, 250), kTitlePixel) << "phase 0: background only";
+  EXPECT_EQ(g.Pixel(60, 250), kTitlePixel) << "kPhaseBeforeTitle: background only";
   g.Step();
   Expose(g);
-  EXPECT_EQ(g.Pixel(60, 250), kCrimsonPixel) << "phase 1: both logos";
+  EXPECT_EQ(g.Pixel(60, 250), kCrimsonPixel) << "kPhaseTitle: both logos";
   EXPECT_EQ(g.Pixel(300, 350), kCrimsonPixel);
   EXPECT_EQ(g.Pixel(520, 210), kTitlePixel) << "no prompt after a repaint";
 }
@@ -117,7 +117,7 @@ TEST(Table, ExchangePhaseLayoutOutlineAndButtonFace) {
     EXPECT_TRUE(g.Shows(kUra, 0, CardX(k), 96, 53, 72)) << k;
     EXPECT_TRUE(g.Shows(kCardG, g.s().deck[5 + k], CardX(k), kPlayerRowY, kCardWidth, kCardHeight)) << k;
   }
-  EXPECT_EQ(g.Pixel(200, 327), kWhitePixel) << "white outline round the cards in phase 3";
+  EXPECT_EQ(g.Pixel(200, 327), kWhitePixel) << "white outline round the cards in kPhaseExchange";
   EXPECT_EQ(g.Pixel(500, 382), kWhitePixel) << "button area outline";
   EXPECT_TRUE(g.Shows(kButton, 0, kButton1X, kButtonY, kButtonSize, kButtonSize));
   g.ClickNow(130, 340);  // mark column 1
@@ -132,7 +132,7 @@ TEST(Table, BettingPhaseButtonsAndTheInvisibleOutline) {
   Game g;
   ASSERT_TRUE(g.ToExchange());
   ASSERT_TRUE(g.ToBetting());
-  EXPECT_EQ(g.Pixel(200, 327), kTablePixel) << "outline in the window colour outside phase 3";
+  EXPECT_EQ(g.Pixel(200, 327), kTablePixel) << "outline in the window colour outside kPhaseExchange";
   EXPECT_TRUE(g.Shows(kButton, 2, kButton1X, kButtonY, kButtonSize, kButtonSize));
   EXPECT_TRUE(g.Shows(kButton, 3, kButton2X, kButtonY, kButtonSize, kButtonSize));
   EXPECT_TRUE(g.Shows(kButton, 4, kButton3X, kButtonY, kButtonSize, kButtonSize));

@@ -4,8 +4,8 @@
 #
 #   bash scripts/deps/build-dep.sh TARGET PACKAGE
 #
-#   TARGET   windows-x64 | windows-x86 | web
-#   PACKAGE  sdl2 | libjpeg-turbo
+#   TARGET   windows-x64 | windows-x86 | web | linux-x86_64 | linux-arm64
+#   PACKAGE  sdl2 | libjpeg-turbo (Linux: sdl2 only; Debian's libjpeg.a serves)
 #
 # The result is an install prefix (include/, lib/, lib/cmake/) in
 #   ${TAMORIL_DEPS_DIR:-~/.cache/tamoril/deps}/TARGET/PACKAGE-VERSION
@@ -20,7 +20,8 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 TARGET PACKAGE   (TARGET: windows-x64, windows-x86, web; PACKAGE: sdl2, libjpeg-turbo)" >&2
+  echo "usage: $0 TARGET PACKAGE   (TARGET: windows-x64, windows-x86, web, linux-x86_64, linux-arm64;" \
+       "PACKAGE: sdl2, libjpeg-turbo; linux-*: sdl2)" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
@@ -35,8 +36,8 @@ case "$package" in
   libjpeg-turbo) source_package=libjpeg-turbo; version=2.1.5 ;;
   *) usage ;;
 esac
-case "$target" in
-  windows-x64|windows-x86|web) ;;
+case "$target/$package" in
+  windows-x64/*|windows-x86/*|web/*|linux-x86_64/sdl2|linux-arm64/sdl2) ;;
   *) usage ;;
 esac
 
@@ -78,9 +79,20 @@ apt_install() {
 }
 
 common_tools=(cmake ninja-build dpkg-dev make)
+# SDL for Linux loads X11, Wayland and the sound servers at run time, but is
+# built against their headers: those of libsdl2-dev's dependencies, and
+# PipeWire's.
 case "$target" in
   windows-*) apt_install "${common_tools[@]}" mingw-w64 nasm ;;
   web) apt_install "${common_tools[@]}" emscripten ;;
+  linux-x86_64) apt_install "${common_tools[@]}" gcc libsdl2-dev libpipewire-0.3-dev ;;
+  linux-arm64)
+    apt_install "${common_tools[@]}"
+    # shellcheck source=../lib/install-packages.sh
+    . "$repo/scripts/lib/install-packages.sh"
+    . "$repo/scripts/lib/arm64.sh"
+    arm64_packages libsdl2-dev:arm64 libpipewire-0.3-dev:arm64 >&2
+    ;;
 esac
 
 mkdir -p "$cache"
@@ -158,7 +170,8 @@ work=$cache/$target/.build-$package-$version
 stage=$prefix.partial
 rm -rf "$work" "$stage"
 mkdir -p "$work" "$stage"
-jobs=${TAMORIL_DEPS_JOBS:-2}
+. "$here/../lib/jobs.sh"
+jobs=$TAMORIL_JOBS
 log "building $package $version for $target (jobs $jobs)"
 
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
@@ -185,6 +198,22 @@ case "$target" in
         nice cmake "${cmake_config[@]}" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >&2
         ;;
     esac
+    nice cmake --build "$work" -j"$jobs" >&2
+    cmake --install "$work" >&2
+    ;;
+  linux-*)
+    # One static library that links no display or sound library: SDL opens
+    # X11, Wayland, PulseAudio, PipeWire and ALSA by name when the program
+    # runs, and goes on without those that are not there.
+    toolchain=()
+    [ "$target" = linux-arm64 ] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-arm64.cmake")
+    nice cmake -G Ninja -S "$src_dir" -B "$work" "${toolchain[@]}" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
+      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TEST=OFF \
+      -DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON -DSDL_WAYLAND_LIBDECOR_SHARED=ON \
+      -DSDL_PULSEAUDIO_SHARED=ON -DSDL_PIPEWIRE_SHARED=ON -DSDL_ALSA_SHARED=ON \
+      -DSDL_KMSDRM_SHARED=ON -DSDL_SNDIO=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF \
+      -DSDL_NAS=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_IBUS=OFF -DSDL_RPATH=OFF >&2
     nice cmake --build "$work" -j"$jobs" >&2
     cmake --install "$work" >&2
     ;;

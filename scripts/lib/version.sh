@@ -12,7 +12,8 @@ tamoril_deb_version() {
   sed -n '1s/^tamoril (\([^)]*\)).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../debian/changelog"
 }
 
-# tamoril_deb_file      the package's file name for this machine's architecture
+# tamoril_deb_file [ARCH]   the package's file name for ARCH (default: this
+#                           machine's architecture)
 tamoril_deb_file() {
-  echo "tamoril_$(tamoril_deb_version)_$(dpkg --print-architecture).deb"
+  echo "tamoril_$(tamoril_deb_version)_${1:-$(dpkg --print-architecture)}.deb"
 }

@@ -5,7 +5,9 @@
 #   1. builds the package twice (scripts/build-deb.sh), in two folders of
 #      different names, one after the other, and checks the two are the same
 #      bytes;
-#   2. lintian: no error and no warning;
+#   2. lintian: no error and no warning; the package installs where Ubuntu
+#      22.04 does (tests/packaging/check_floor.py: its Depends, the program's
+#      symbol versions, no SDL function newer than 2.0.20);
 #   3. installs it into this system with dpkg -i, and checks the installed
 #      game: /usr/games/tamoril --version, `man 6 tamoril`, the launcher entry
 #      and the AppStream description through their validators;
@@ -63,6 +65,12 @@ else
 fi
 grep -v 'running with root privileges' <<<"$said" || true
 took "lintian" $t
+
+t=$SECONDS
+echo "== the oldest systems it is for: Depends and symbol versions (Ubuntu 22.04, SDL 2.0.20)"
+python3 tests/packaging/check_floor.py deb "$deb" \
+  "/var/lib/dpkg/info/libsdl2-2.0-0:$(dpkg --print-architecture).symbols" || status=1
+took "floor" $t
 
 t=$SECONDS
 echo "== installed into this system"

@@ -5,9 +5,11 @@
 #
 #   bash tests/release/rebuild.sh web       dist/tamoril-<version>-web.zip
 #   bash tests/release/rebuild.sh windows   dist/tamoril-<version>-windows-{x86,x64}.zip
+#   bash tests/release/rebuild.sh linux     dist/tamoril-<version>-linux-{x86_64,arm64}.tar.gz
 #
 # Also checks that each zip carries THIRD-PARTY-NOTICES.txt. Run it after
-# scripts/build-web.sh or scripts/build-windows.sh (the test command does).
+# scripts/build-web.sh, scripts/build-windows.sh, or the Linux builds
+# (tests/packaging/linux_stage.sh makes them; the test command does).
 # Prints the time it took; exits 1 when a file differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,7 +22,11 @@ case "${1-}" in
   web) script=scripts/build-web.sh; files=(tamoril-$version-web.zip) ;;
   windows) script=scripts/build-windows.sh
            files=(tamoril-$version-windows-x86.zip tamoril-$version-windows-x64.zip) ;;
-  *) echo "usage: $0 web|windows" >&2; exit 2 ;;
+  linux) script="scripts/build-portable.sh x86_64 && scripts/build-portable.sh arm64"
+         # The copy is no git checkout: the commit's time, as the first build took it.
+         export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+         files=(tamoril-$version-linux-x86_64.tar.gz tamoril-$version-linux-arm64.tar.gz) ;;
+  *) echo "usage: $0 web|windows|linux" >&2; exit 2 ;;
 esac
 for f in "${files[@]}"; do
   [ -f "dist/$f" ] || { echo "rebuild: dist/$f is missing: run $script first" >&2; exit 1; }
@@ -30,7 +36,7 @@ trap 'rm -rf "$work"' EXIT
 copy=$work/second-checkout
 copy_tree "$copy"
 log=$work/build.log
-if ! bash "$copy/$script" >"$log" 2>&1; then
+if ! (cd "$copy" && eval "${script//scripts\//bash scripts/}") >"$log" 2>&1; then
   tail -n 40 "$log"
   echo "FAIL: $script in a second folder failed"
   exit 1
@@ -39,6 +45,7 @@ status=0
 # Each zip carries the notices as committed (the Windows ones with CR LF), the
 # web zip with index.html beside them at its root.
 for f in "${files[@]}"; do
+  [[ $f == *.zip ]] || continue  # the Linux stage checks what the tarballs and packages hold
   if python3 - "dist/$f" THIRD-PARTY-NOTICES.txt <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
@@ -62,7 +69,7 @@ for f in "${files[@]}"; do
     echo "ok: $f: the same bytes from a second folder ($(sha256sum < "dist/$f" | cut -c1-16)...)"
   else
     echo "FAIL: $f differs when built in a second folder"
-    python3 - "dist/$f" "$copy/dist/$f" <<'PY' || true
+    [[ $f == *.zip ]] && python3 - "dist/$f" "$copy/dist/$f" <<'PY' || true
 import sys, zipfile, hashlib
 a, b = (zipfile.ZipFile(p) for p in sys.argv[1:])
 for n in sorted(set(a.namelist()) | set(b.namelist())):
@@ -73,5 +80,6 @@ PY
     status=1
   fi
 done
-echo "== $1 built again and compared: $((SECONDS - start)) s"
+. scripts/lib/took.sh
+took "$1 built again and compared" $start
 exit $status

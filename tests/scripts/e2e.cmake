@@ -8,7 +8,7 @@ get_filename_component(e2e_tests_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 add_test(NAME e2e_play_round
          COMMAND bash ${e2e_tests_dir}/e2e/play_round.sh $<TARGET_FILE:tamoril>
                  ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_play_round)
-set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # The window on a small screen: a scale that cannot fit refused, the window
@@ -17,14 +17,14 @@ set_tests_properties(e2e_play_round PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 L
 add_test(NAME e2e_fit_and_close
          COMMAND bash ${e2e_tests_dir}/e2e/fit_and_close.sh $<TARGET_FILE:tamoril>
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_fit_and_close)
-set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_fit_and_close PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # A whole game by the keyboard alone, with the focus ring and the narration
 # (tests/e2e/play_keys.sh).
 add_test(NAME e2e_play_keys
          COMMAND bash ${e2e_tests_dir}/e2e/play_keys.sh $<TARGET_FILE:tamoril> ${CMAKE_CURRENT_BINARY_DIR}/e2e_play_keys)
-set_tests_properties(e2e_play_keys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_play_keys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # The window on a large screen under a window manager (openbox): fullscreen,
@@ -41,5 +41,5 @@ set_tests_properties(e2e_window_fit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 L
 add_test(NAME e2e_narrate_lost
          COMMAND bash ${e2e_tests_dir}/e2e/narrate_lost.sh $<TARGET_FILE:tamoril>
                  ${CMAKE_CURRENT_BINARY_DIR}/e2e_narrate_lost)
-set_tests_properties(e2e_narrate_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_narrate_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})

@@ -17,3 +17,9 @@ add_test(NAME packaging_version
 add_test(NAME packaging_readme_txt
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_readme_txt.py ${PROJECT_SOURCE_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/readme-txt)
+
+# The Flatpak manifest (which cannot be built here: no Flatpak runtime) parses,
+# asks for the runtime and the sockets the game needs, and names files that
+# exist.
+add_test(NAME packaging_flatpak
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_flatpak.py ${PROJECT_SOURCE_DIR})

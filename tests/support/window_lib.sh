@@ -92,12 +92,14 @@ fail() {
 }
 step() { echo "== $*"; }
 
-# A build with AddressSanitizer checks for leaks at exit. SDL's default window
-# framebuffer is an OpenGL texture, for which it loads Mesa's software driver
-# and unloads it again at the end; that driver's own leaks are then reported
-# from an unloaded library, which no suppression can name. Such a build shows
-# its window through the window system's framebuffer instead: EXTRA_ENV holds
-# the variable to give it (nothing for other builds).
+# A build with AddressSanitizer checks for leaks at exit. The game shows its
+# window through the window system's framebuffer, but the environment may ask
+# SDL for an OpenGL texture instead (SDL_FRAMEBUFFER_ACCELERATION=1), for
+# which SDL loads Mesa's software driver and unloads it again at the end; that
+# driver's own leaks are then reported from an unloaded library, which no
+# suppression can name. Such a build is never run so: EXTRA_ENV holds the
+# variable that keeps the framebuffer (nothing for other builds), and the
+# tests that ask for OpenGL skip that step.
 EXTRA_ENV=()
 set_extra_env() {
   EXTRA_ENV=()

@@ -4,20 +4,22 @@
 # small or scaled desktop windows, by touch; offline.js: installed, offline,
 # updated; keys.js: a whole game by keys and a gamepad, the live region and
 # the controls' names; pad.js: a whole game by gamepad alone), and check the
-# page's zip. Screenshots of a failure go to build-web/test-shots/.
+# page's zip. Screenshots of a failure go to build/web/test-shots/.
 set -euo pipefail
 cd "$(dirname "$0")"
+. ../../scripts/lib/took.sh
+. ../../scripts/lib/version.sh
 bash setup.sh
-shots=../../build-web/test-shots
+shots=../../build/web/test-shots
 for test in play screens offline keys pad; do
-  start=$SECONDS
+  t=$SECONDS
   node "$test.js" --shots "$shots" "$@"
-  echo "browser test $test.js: $((SECONDS - start)) s"
+  took "browser test $test.js" $t
 done
 
 # The zip: index.html at its root and exactly the files of dist/web, and packed
 # again from the same files it is the same bytes.
-version=$(sed -n 's/^project(Tamoril VERSION \([0-9.]*\).*/\1/p' ../../CMakeLists.txt)
+version=$(tamoril_version)
 python3 - ../../dist "$version" ../../scripts/lib/zip.py <<'PYEOF'
 import os, subprocess, sys, tempfile, zipfile
 dist, version, packer = sys.argv[1:]

@@ -18,7 +18,8 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 stage_start=$SECONDS
 . scripts/lib/took.sh
-jobs=${TAMORIL_JOBS:-2}
+. scripts/lib/jobs.sh
+jobs=$TAMORIL_JOBS
 
 t=$SECONDS
 . scripts/lib/install-packages.sh
@@ -40,7 +41,7 @@ took "Wine prefix" $t
 status=0
 t=$SECONDS
 echo "== Windows unit tests under Wine"
-tree=build-windows/x64
+tree=build/windows/x64
 cmake -S . -B "$tree" -DTAMORIL_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine.sh" >/dev/null
 cmake --build "$tree" -j"$jobs"
 # No display for the unit tests: those that need a window use SDL's dummy driver.
@@ -87,8 +88,8 @@ took "command line under Wine" $t
 t=$SECONDS
 echo "== The Windows programs, checked without running them"
 for arch in x86 x64; do
-  bash tests/windows/check_exe.sh "build-windows/$arch/app/tamoril.exe" "$arch" \
-    "build-windows/$arch/assets" assets/generated/icons/tamoril-windows.ico "$version" || status=1
+  bash tests/windows/check_exe.sh "build/windows/$arch/app/tamoril.exe" "$arch" \
+    "build/windows/$arch/assets" assets/generated/icons/tamoril-windows.ico "$version" || status=1
   zip=dist/tamoril-$version-windows-$arch.zip
   listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
   if [ "$listing" = "Tamoril/ Tamoril/README.txt Tamoril/THIRD-PARTY-NOTICES.txt Tamoril/tamoril.exe" ]; then
@@ -112,12 +113,12 @@ took "golden replays under Wine" $t
 
 t=$SECONDS
 echo "== The game in a real window under Wine"
-TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" bash tests/windows/window.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/window-test" || status=1
+TAMORIL_LAYOUT="$root/build/host/table_layout.json" bash tests/windows/window.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/window-test" || status=1
 took "real window under Wine" $t
 
 t=$SECONDS
 echo "== A whole game by keys under Wine, read back by its narration"
-TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" \
+TAMORIL_LAYOUT="$root/build/host/table_layout.json" \
   bash tests/e2e/play_keys.sh "$root/$tree/app/tamoril.exe" "$root/$tree/keys-test" || status=1
 took "keys under Wine" $t
 

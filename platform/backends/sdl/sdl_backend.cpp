@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_icon.h"
 #include "platform/backends/sdl/sdl_system.h"
 #include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/focus_ring.h"
 #include "platform/backends/spin_wait.h"
 #include "platform/report.h"
 #include "platform/window_place.h"
@@ -130,27 +131,16 @@ std::uint32_t KeyOfButton(std::uint8_t b) {
   }
 }
 
-// The focus ring: a band round the target's box, 4 game pixels wide, kept
-// inside the picture (round the whole window for a press anywhere).
-constexpr int kRingWidth = 4;
-TRect RingArea(const TRect& box, int width, int height) {
-  return Intersect({box.Left - kRingWidth, box.Top - kRingWidth, box.Right + kRingWidth, box.Bottom + kRingWidth},
-                   {0, 0, width, height});
-}
-
-// Draws the ring's band in the surface at screen rectangle r (n: the scale):
-// a yellow band between two dark lines, which reads on the pink table, on the
-// white boxes and on the cards.
+// Draws the focus ring's bands (focus_ring.h) in the surface at screen
+// rectangle r (n: the scale).
 void DrawRing(SDL_Surface* surf, const SDL_Rect& r, int n) {
-  const std::uint32_t dark = 0x202020, yellow = 0xFFE600;
-  auto frame = [surf](SDL_Rect o, int t, std::uint32_t colour) {
+  for (const focus_ring::Band& b : focus_ring::kBands) {
+    const SDL_Rect o{r.x + b.inset * n, r.y + b.inset * n, r.w - 2 * b.inset * n, r.h - 2 * b.inset * n};
+    const int t = b.width * n;
     const SDL_Rect sides[4] = {{o.x, o.y, o.w, t}, {o.x, o.y + o.h - t, o.w, t}, {o.x, o.y, t, o.h},
                                {o.x + o.w - t, o.y, t, o.h}};
-    for (const SDL_Rect& side : sides) SDL_FillRect(surf, &side, colour);
-  };
-  frame(r, n, dark);
-  frame({r.x + n, r.y + n, r.w - 2 * n, r.h - 2 * n}, 2 * n, yellow);
-  frame({r.x + 3 * n, r.y + 3 * n, r.w - 6 * n, r.h - 6 * n}, n, dark);
+    for (const SDL_Rect& side : sides) SDL_FillRect(surf, &side, b.colour);
+  }
 }
 
 // The left stick moves the focus once each time it is pushed past this far
@@ -171,7 +161,8 @@ void SdlBackend::CloseNow() {
 
 bool SdlBackend::Init() {
   // Video and audio; the game controllers come after the first picture.
-  // Show the window surface with plain X11 calls, not through an OpenGL texture:
+  // Show the window surface through the window system's own framebuffer
+  // (X11's images on Linux, a GDI bitmap on Windows), not an OpenGL texture:
   // on a machine without a GPU driver that texture costs a software renderer,
   // about 100 MB and a full-window render on every present. A hint, so the
   // player's environment can still say otherwise.
@@ -213,6 +204,31 @@ bool SdlBackend::Init() {
   return true;
 }
 
+namespace {
+
+// The display that holds a point, or else the nearest one (0 when none says
+// its bounds). Asked display by display: SDL_GetPointDisplayIndex would do
+// it in one call, but came only with SDL 2.24, and the program is for
+// systems with SDL 2.0.20.
+int DisplayAt(SDL_Point point) {
+  int best = 0;
+  long long best_distance = -1;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    const long long dx = point.x < r.x ? r.x - point.x : point.x >= r.x + r.w ? point.x - (r.x + r.w - 1) : 0;
+    const long long dy = point.y < r.y ? r.y - point.y : point.y >= r.y + r.h ? point.y - (r.y + r.h - 1) : 0;
+    const long long distance = dx * dx + dy * dy;
+    if (best_distance < 0 || distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
@@ -227,8 +243,7 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   }
   // The display that holds the stored position, and what of it is free.
   const SDL_Point stored{spec.left, spec.top};
-  int display = SDL_GetPointDisplayIndex(&stored);
-  if (display < 0) display = 0;
+  int display = DisplayAt(stored);
   SDL_Rect bounds{0, 0, 0, 0}, usable{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 1 << 15, 1 << 15};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
@@ -503,7 +518,7 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
   // The focus ring goes over the picture again where a copy covered it; its
   // lines are as thick as a game pixel shows.
   if (impl_->ring) {
-    const TRect g = RingArea(*impl_->ring, width, height);
+    const TRect g = focus_ring::Area(*impl_->ring, width, height);
     bool covered = impl_->force_ring;
     for (const TRect& r : parts) covered = covered || !Intersect(r, g).Empty();
     const TRect box = WindowBox(view, width, height, g);
@@ -571,9 +586,9 @@ void SdlBackend::StartControllers() {
   if (impl_->controllers_up) return;
   impl_->controllers_up = true;
   sdl_system::QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    // No controllers: the keyboard and the mouse still play.
-  }
+  // When the subsystem does not start there are no controllers, and the
+  // keyboard and the mouse still play: its result changes nothing.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
@@ -583,8 +598,8 @@ void SdlBackend::ShowFocus(const std::optional<TRect>& box) {
   if (!impl_->last_fb || !impl_->window || impl_->closed) return;
   // The picture again where the old ring stood, then the new ring.
   std::vector<TRect> areas;
-  if (old) areas.push_back(RingArea(*old, impl_->width, impl_->height));
-  if (box) areas.push_back(RingArea(*box, impl_->width, impl_->height));
+  if (old) areas.push_back(focus_ring::Area(*old, impl_->width, impl_->height));
+  if (box) areas.push_back(focus_ring::Area(*box, impl_->width, impl_->height));
   impl_->force_ring = true;
   Present(impl_->last_fb, impl_->width, impl_->height, areas);
   impl_->force_ring = false;

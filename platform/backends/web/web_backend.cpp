@@ -9,11 +9,13 @@
 #include <string>
 
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/focus_ring.h"
 #include "platform/backends/spin_wait.h"
 #include "platform/printable.h"
 
 // The JavaScript half (web_backend.js).
 extern "C" {
+void tamoril_web_facts(const char* json);
 void tamoril_web_open(int width, int height);
 void tamoril_web_set_title(const char* title);
 int tamoril_web_poll(int* out);
@@ -35,6 +37,29 @@ namespace plat {
 namespace {
 // The one backend of the page, for the page's mute switch.
 WebBackend* g_backend = nullptr;
+
+// What the page's events are, as web_backend.js pushes them: [kind, x, y,
+// button, key, shift].
+enum EventKind : int { kPress = 0, kRepaint = 1, kKey = 2, kPointerMoved = 3 };
+
+// The facts the JavaScript half shares with this one, handed to it once at
+// start-up so that they are written only here and in platform/: the event
+// kinds, the key codes and the focus ring's bands.
+std::string FactsJson() {
+  auto pair = [](const char* name, long long value) { return std::string("\"") + name + "\":" + std::to_string(value); };
+  std::string json = "{\"events\":{" + pair("press", kPress) + "," + pair("repaint", kRepaint) + "," + pair("key", kKey) +
+                     "," + pair("pointerMoved", kPointerMoved) + "},\"keys\":{" + pair("left", keys::kLeft) + "," +
+                     pair("right", keys::kRight) + "," + pair("up", keys::kUp) + "," + pair("down", keys::kDown) + "," +
+                     pair("enter", keys::kEnter) + "," + pair("escape", keys::kEscape) + "," + pair("padA", keys::kPadA) +
+                     "," + pair("padStart", keys::kPadStart) + "},\"ring\":[";
+  const char* comma = "";
+  for (const focus_ring::Band& b : focus_ring::kBands) {
+    json += comma;
+    json += "{" + pair("inset", b.inset) + "," + pair("width", b.width) + "," + pair("colour", b.colour) + "}";
+    comma = ",";
+  }
+  return json + "]}";
+}
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tamoril_web_mute_changed(int muted) {
@@ -43,6 +68,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tamoril_web_mute_changed(int muted) {
 
 WebBackend::WebBackend() {
   g_backend = this;
+  tamoril_web_facts(FactsJson().c_str());
   tamoril_web_bind_mute();
 }
 
@@ -73,24 +99,24 @@ std::uint32_t WebBackend::TimeOfDayMs() { return std::uint32_t(tamoril_web_time_
 bool WebBackend::PollEvent(InputEvent& e) {
   int raw[6];
   if (!tamoril_web_poll(raw)) return false;
-  if (raw[0] == 2) {  // a key, by the page's KeyboardEvent.key (or a gamepad's button)
+  if (raw[0] == kKey) {  // by the page's KeyboardEvent.key (or a gamepad's button)
     e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
     e.key = std::uint32_t(raw[4]);
     e.shift = raw[5] != 0;
     return true;
   }
-  if (raw[0] == 3) {
+  if (raw[0] == kPointerMoved) {
     e = {InputEvent::Kind::PointerMoved, 0, 0, TMouseButton::mbLeft, {}};
     return true;
   }
-  if (raw[0] == 1) {
+  if (raw[0] == kRepaint) {
     // The canvas lost its pixels: an exposure of all of it, which the
     // framework presents whole.
     e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, width_, height_}};
     return true;
   }
   const TMouseButton b = raw[3] == 1 ? TMouseButton::mbRight : raw[3] == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
-  e = {InputEvent::Kind::MouseDown, raw[1], raw[2], b, {}};
+  e = {InputEvent::Kind::MouseDown, raw[1], raw[2], b, {}};  // kPress
   return true;
 }
 
@@ -121,13 +147,6 @@ bool WebBackend::WaitEvent(std::optional<std::uint32_t> timeout_ms) {
   return true;
 }
 
-namespace {
-// The focus ring: a band 4 pixels wide round the target's box, inside the picture.
-TRect RingArea(const TRect& box, int width, int height) {
-  return Intersect({box.Left - 4, box.Top - 4, box.Right + 4, box.Bottom + 4}, {0, 0, width, height});
-}
-}  // namespace
-
 void WebBackend::ShowFocus(const std::optional<TRect>& box) {
   if (box == ring_) return;
   const std::optional<TRect> old = ring_;
@@ -136,8 +155,8 @@ void WebBackend::ShowFocus(const std::optional<TRect>& box) {
   if (!last_fb_) return;
   // The picture again where the old ring stood, then the new ring over it.
   std::vector<TRect> areas;
-  if (old) areas.push_back(RingArea(*old, width_, height_));
-  if (box) areas.push_back(RingArea(*box, width_, height_));
+  if (old) areas.push_back(focus_ring::Area(*old, width_, height_));
+  if (box) areas.push_back(focus_ring::Area(*box, width_, height_));
   ring_covered_ = true;
   Present(last_fb_, width_, height_, areas);
 }
@@ -152,11 +171,11 @@ void WebBackend::Present(const std::uint32_t* fb, int width, int height, const s
     const TRect r = Intersect(dirty, {0, 0, width, height});
     if (r.Empty()) continue;
     tamoril_web_present(fb, width, r.Left, r.Top, r.Right, r.Bottom);
-    if (ring_ && !Intersect(RingArea(*ring_, width, height), r).Empty()) ring_covered_ = true;
+    if (ring_ && !Intersect(focus_ring::Area(*ring_, width, height), r).Empty()) ring_covered_ = true;
   }
   // The ring goes over the picture again where a copy covered it.
   if (ring_ && ring_covered_) {
-    const TRect a = RingArea(*ring_, width, height);
+    const TRect a = focus_ring::Area(*ring_, width, height);
     tamoril_web_ring(a.Left, a.Top, a.Right, a.Bottom);
   }
   ring_covered_ = false;

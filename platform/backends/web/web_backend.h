@@ -5,9 +5,9 @@
 // the changed rectangles into the canvas. The blocking wait yields to the
 // browser through emscripten's ASYNCIFY and wakes at its time or at the next
 // press, whichever comes first, so a waiting game costs the browser nothing.
-// Sound goes through SDL2's audio, opened at the first press on the page
-// (browsers start sound only after a gesture; clips before it are silent),
-// and the page's mute switch silences it.
+// Sound goes through SDL2's audio, opened at the first clip after the page's
+// first press (browsers start sound only after a gesture; clips before it are
+// silent), and the page's mute switch silences it.
 //
 // The JavaScript half of this backend is web_backend.js, linked as a library.
 #pragma once

@@ -9,7 +9,14 @@ mergeInto(LibraryManager.library, {
   $TW: {
     canvas: null,
     ctx: null,
-    queue: [],       // waiting events: [kind, x, y, button, key, shift]; kind 0 press, 1 repaint, 2 key, 3 pointer moved
+    // The facts written in C++ (web_backend.cpp hands them over first, with
+    // tamoril_web_facts): the event kinds (TW.event.press, .repaint, .key,
+    // .pointerMoved), the key codes (TW.key.left, ..., .padStart) and the
+    // focus ring's bands ({inset, width, colour}, outside in).
+    event: null,
+    key: null,
+    ring: null,
+    queue: [],       // waiting events: [kind, x, y, button, key, shift]
     wake: null,      // resumes the wait that sleeps, if one does
     gesture: false,  // the page has had a press: sound may start
     muted: false,
@@ -32,7 +39,7 @@ mergeInto(LibraryManager.library, {
       if (on && ctx.state === 'suspended') ctx.resume();
       else if (!on && ctx.state === 'running') ctx.suspend();
     },
-    ring: false,     // the focus ring shows: a pointer move hides it
+    ringShown: false,  // the focus ring shows: a pointer move hides it
     live: null,      // the narration's live region
     pads: null,      // the gamepads' last buttons and stick, while one is connected
     played: false,   // the game has taken a press, a key or a gamepad button
@@ -41,12 +48,20 @@ mergeInto(LibraryManager.library, {
     // Module.tamorilPlayed(), where the page has one.
     push: function(event) {
       TW.queue.push(event);
-      if (!TW.played && (event[0] === 0 || event[0] === 2)) {
+      if (!TW.played && (event[0] === TW.event.press || event[0] === TW.event.key)) {
         TW.played = true;
         if (Module['tamorilPlayed']) Module['tamorilPlayed']();
       }
       if (TW.wake) TW.wake();
     },
+  },
+
+  tamoril_web_facts__deps: ['$TW'],
+  tamoril_web_facts: function(json) {
+    var facts = JSON.parse(UTF8ToString(json));
+    TW.event = facts.events;
+    TW.key = facts.keys;
+    TW.ring = facts.ring;
   },
 
   // SDL's audio, built from source, calls these two from its own JavaScript
@@ -78,10 +93,10 @@ mergeInto(LibraryManager.library, {
       var y = Math.floor((e.clientY - r.top) * height / r.height);
       if (x < 0 || y < 0 || x >= width || y >= height) return;
       var button = e.button === 2 ? 1 : e.button === 1 ? 2 : 0;  // left, right, middle
-      TW.push([0, x, y, button, 0, 0]);
+      TW.push([TW.event.press, x, y, button, 0, 0]);
     });
     canvas.addEventListener('pointermove', function() {
-      if (TW.ring) TW.push([3, 0, 0, 0, 0, 0]);
+      if (TW.ringShown) TW.push([TW.event.pointerMoved, 0, 0, 0, 0, 0]);
     });
     // ---- keys, gamepads and the narration (play without a mouse)
     // The canvas takes the keyboard's focus in the page's Tab order and says
@@ -102,8 +117,8 @@ mergeInto(LibraryManager.library, {
                          'white-space:nowrap;left:0;top:0';
     document.body.appendChild(live);
     TW.live = live;
-    var named = {ArrowLeft: 0x110000, ArrowRight: 0x110001, ArrowUp: 0x110002, ArrowDown: 0x110003,
-                 Enter: 0x110005, Escape: 0x110006, ' ': 32};
+    var named = {ArrowLeft: TW.key.left, ArrowRight: TW.key.right, ArrowUp: TW.key.up, ArrowDown: TW.key.down,
+                 Enter: TW.key.enter, Escape: TW.key.escape, ' ': 32};
     document.addEventListener('keydown', function(e) {
       var active = document.activeElement;
       if (active && active !== document.body && active !== canvas) return;
@@ -111,19 +126,21 @@ mergeInto(LibraryManager.library, {
       var key = named[e.key];
       if (key === undefined && e.key.length === 1) {
         var c = e.key.toLowerCase();
-        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);  // M is the page's mute switch
+        // M is the page's mute switch (web/index.html), not the game's key.
+        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);
       }
       // Digits from the number row on layouts that put other characters there.
       if (key === undefined && /^(Digit|Numpad)[1-9]$/.test(e.code)) key = e.code.charCodeAt(e.code.length - 1);
       if (key === undefined) return;
       e.preventDefault();
       TW.gesture = true;
-      TW.push([2, 0, 0, 0, key, e.shiftKey ? 1 : 0]);
+      TW.push([TW.event.key, 0, 0, 0, key, e.shiftKey ? 1 : 0]);
     });
     // Gamepads: read only while one is connected, at the page's frame rate.
     // The D-pad and the left stick move the focus, A presses, Start presses on
     // the title and the end picture.
-    var padKeys = [[12, 0x110002], [13, 0x110003], [14, 0x110000], [15, 0x110001], [0, 0x110010], [9, 0x110011]];
+    var padKeys = [[12, TW.key.up], [13, TW.key.down], [14, TW.key.left], [15, TW.key.right], [0, TW.key.padA],
+                   [9, TW.key.padStart]];
     var pollPads = function() {
       var pads = navigator.getGamepads ? navigator.getGamepads() : [];
       var any = false;
@@ -137,14 +154,14 @@ mergeInto(LibraryManager.library, {
           var b = p.buttons[padKeys[k][0]];
           var down = !!(b && b.pressed);
           now.buttons[k] = down;
-          if (down && !was.buttons[k]) TW.push([2, 0, 0, 0, padKeys[k][1], 0]);
+          if (down && !was.buttons[k]) TW.push([TW.event.key, 0, 0, 0, padKeys[k][1], 0]);
         }
         // The stick moves once when pushed past 0.5 and again after coming back under 0.25.
         var axis = function(v, before) { return v >= 0.5 ? 1 : v <= -0.5 ? -1 : Math.abs(v) < 0.25 ? 0 : before; };
         now.x = axis(p.axes[0] || 0, was.x);
         now.y = axis(p.axes[1] || 0, was.y);
-        if (now.x !== was.x && now.x !== 0) TW.push([2, 0, 0, 0, now.x < 0 ? 0x110000 : 0x110001, 0]);
-        if (now.y !== was.y && now.y !== 0) TW.push([2, 0, 0, 0, now.y < 0 ? 0x110002 : 0x110003, 0]);
+        if (now.x !== was.x && now.x !== 0) TW.push([TW.event.key, 0, 0, 0, now.x < 0 ? TW.key.left : TW.key.right, 0]);
+        if (now.y !== was.y && now.y !== 0) TW.push([TW.event.key, 0, 0, 0, now.y < 0 ? TW.key.up : TW.key.down, 0]);
         TW.pads[p.index] = now;
       }
       if (any) requestAnimationFrame(pollPads);
@@ -163,7 +180,7 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('keydown', function() { TW.gesture = true; }, true);
     // The browser may drop a canvas's pixels (to save memory, in a background
     // tab); when it gives them back blank, the game repaints.
-    canvas.addEventListener('contextrestored', function() { TW.push([1, 0, 0, 0, 0, 0]); });
+    canvas.addEventListener('contextrestored', function() { TW.push([TW.event.repaint, 0, 0, 0, 0, 0]); });
     document.addEventListener('visibilitychange', TW.applyAudio);
   },
 
@@ -226,12 +243,12 @@ mergeInto(LibraryManager.library, {
     TW.ctx.putImageData(image, left, top);
   },
 
-  // The focus ring over the picture, in the band (left, top)-(right, bottom):
-  // a yellow band between two dark lines, which reads on the pink table.
+  // The focus ring over the picture, in the band (left, top)-(right, bottom),
+  // made of TW.ring's bands.
   tamoril_web_ring__deps: ['$TW'],
   tamoril_web_ring: function(left, top, right, bottom) {
-    TW.ring = right > left;
-    if (!TW.ctx || !TW.ring) return;
+    TW.ringShown = right > left;
+    if (!TW.ctx || !TW.ringShown) return;
     var c = TW.ctx;
     var frame = function(inset, width, colour) {
       var l = left + inset, t = top + inset, w = right - left - 2 * inset, h = bottom - top - 2 * inset;
@@ -241,9 +258,10 @@ mergeInto(LibraryManager.library, {
       c.fillRect(l, t, width, h);
       c.fillRect(l + w - width, t, width, h);
     };
-    frame(0, 1, '#202020');
-    frame(1, 2, '#ffe600');
-    frame(3, 1, '#202020');
+    for (var i = 0; i < TW.ring.length; ++i) {
+      var b = TW.ring[i];
+      frame(b.inset, b.width, '#' + (0x1000000 + b.colour).toString(16).slice(1));
+    }
   },
 
   // A line of the narration, for the player's screen reader; the region keeps
