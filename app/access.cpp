@@ -1,10 +1,16 @@
 #include "app/access.h"
 
+#include "assets/store_data.h"
+
 namespace tamoril {
 
-void Access::Attach(plat::TApplication& app, TForm1& form) {
+Access::Access(plat::Language language, std::function<void(const std::string&)> say)
+    : narrator_(language), deck_(FourColourCardsData(), FourColourCardsSize()), say_(std::move(say)) {}
+
+void Access::Attach(plat::TApplication& app, TForm1& form, bool four_colour) {
   app_ = &app;
   form_ = &form;
+  deck_.Choose(form, four_colour);
   app.AddObserver(*this);
   narrator_.Observe(form.State());
 }
@@ -25,6 +31,11 @@ void Access::TakeInput(const plat::InputEvent& e) {
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
       if (say_) say_(narrator_.MuteLine(app_->Muted()));
       if (mute_changed_) mute_changed_(app_->Muted());
+      break;
+    case KeyAction::Kind::kDeck:
+      deck_.Choose(*form_, !deck_.FourColour());
+      if (say_) say_(narrator_.DeckLine(deck_.FourColour()));
+      if (OnDeckChanged) OnDeckChanged(deck_.FourColour());
       break;
     case KeyAction::Kind::kMove:
       if (say_) say_(narrator_.FocusLine(a.target, form_->State()));

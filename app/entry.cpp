@@ -65,9 +65,11 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   if (start.first_deck) decks.push_back(*start.first_deck);
   try {
     TForm1* form = CreateGameForm(app, language, [&decks](TForm1& f) { DealDecks(f, decks); });
-    // Keys, the focus ring and the narration, over the game as it is.
+    // Keys, the focus ring and the narration, over the game as it is, and
+    // the deck the player chose.
     access.OnMuteChanged(start.mute_changed);
-    access.Attach(app, *form);
+    access.OnDeckChanged = start.deck_changed;
+    access.Attach(app, *form, start.four_colour);
   } catch (const std::exception& e) {
     plat::Report(plat::Channel::kErr,
                  std::string(kProgramName) + ": the stored window description is damaged: " + e.what() + "\n");

@@ -43,6 +43,10 @@ struct GameStart {
   // again), and who hears of each time the player turns it off or on.
   bool muted = false;
   std::function<void(bool muted)> mute_changed;
+  // The card faces shown from the start: the four-colour deck, or the classic one.
+  bool four_colour = false;
+  // Told the deck now shown each time the player switches it (the C key).
+  std::function<void(bool four_colour)> deck_changed;
 };
 
 // The language option's value ("ja", "en"), or nothing, with `error` saying

@@ -34,6 +34,8 @@ std::optional<Target> FocusKeys::Focus(const GameState& s) const {
 
 KeyAction FocusKeys::OnKey(std::uint32_t key, bool shift, const GameState& s) {
   namespace k = plat::keys;
+  // The deck is a switch of the pictures, like the page's: it shows no ring.
+  if (key == 'c') return {KeyAction::Kind::kDeck};
   shown_ = true;
   if (key == 'm') return {KeyAction::Kind::kMute};
   const std::vector<Target> all = targets::Pressable(s);

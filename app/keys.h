@@ -14,6 +14,7 @@
 //   M                     sound off and on (on the desktop: in the browser
 //                         the page's own mute switch takes M, web/index.html,
 //                         and remembers it, and the game never hears the key)
+//   C                     the card faces in four colours or two
 //
 // The letters stand for the buttons' English words and mean the same in both
 // editions (the layout's letter, not the key's place: Z on a German keyboard
@@ -30,7 +31,7 @@
 namespace tamoril {
 
 struct KeyAction {
-  enum class Kind { kNone, kMove, kPress, kMute };
+  enum class Kind { kNone, kMove, kPress, kMute, kDeck };
   Kind kind = Kind::kNone;
   targets::Target target = targets::Target::kAnywhere;  // kMove: the new focus; kPress: what to press
   bool operator==(const KeyAction&) const = default;
@@ -39,7 +40,7 @@ struct KeyAction {
 class FocusKeys {
  public:
   // What the key does in state `s`, moving the focus as it says. Every key
-  // shows the focus ring.
+  // but C (the deck) shows the focus ring.
   KeyAction OnKey(std::uint32_t key, bool shift, const GameState& s);
   // The focus in state `s`: the target last focused while a press reaches it,
   // else the first target a press reaches; nothing while none does.

@@ -20,7 +20,7 @@ namespace {
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
 const std::string kUsage =
     "usage: tamoril [--scale N|auto] [--fullscreen|--windowed] [--sharp|--smooth] [--mute] [--lang ja|en] "
-    "[--narrate] [--help] [--version]";
+    "[--four-colour|--two-colour] [--narrate] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -35,6 +35,9 @@ void PrintHelp() {
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
+                   "  --four-colour  the four-colour deck: diamonds blue, clubs green (C switches)\n"
+                   "  --two-colour   the classic deck: diamonds and hearts red, clubs and spades black\n"
+                   "                 (without either, the deck last chosen by C, kept in the settings file)\n"
                    "  --narrate   say what happens at the table on standard output, one line\n"
                    "              each (UTF-8), for a screen reader or a speech program:\n"
                    "              tamoril --narrate | espeak-ng\n"
@@ -120,6 +123,7 @@ int Run(int argc, char** argv) {
   bool scale_given = false;
   std::optional<bool> fullscreen;
   std::optional<plat::Scaling> scaling;
+  std::optional<bool> four_colour;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -136,6 +140,8 @@ int Run(int argc, char** argv) {
       fullscreen = a == "--fullscreen";
     } else if (a == "--sharp" || a == "--smooth") {
       scaling = a == "--sharp" ? plat::Scaling::kSharp : plat::Scaling::kSmooth;
+    } else if (a == "--four-colour" || a == "--two-colour") {
+      four_colour = a == "--four-colour";
     } else if (a == "--narrate") {
       // To standard output, a line at a time (a pipe to a speech program
       // speaks each as it comes), never into a message box, and never
@@ -172,6 +178,12 @@ int Run(int argc, char** argv) {
     options.height = kept.height;
   }
   start.muted = !kept.sound;
+  // The deck: the option's, else the one last chosen by C.
+  start.four_colour = four_colour.value_or(kept.four_colour);
+  start.deck_changed = [&remembered](bool four) {
+    remembered.Change().four_colour = four;
+    remembered.Keep();
+  };
   start.mute_changed = [&remembered](bool muted) {
     remembered.Change().sound = !muted;
     remembered.Keep();

@@ -34,6 +34,11 @@ std::string Narrator::MuteLine(bool muted) const {
   return muted ? "Sound off." : "Sound on.";
 }
 
+std::string Narrator::DeckLine(bool four_colour) const {
+  if (ja()) return four_colour ? "4色のカード：ダイヤは青、クラブは緑。" : "2色のカード：ダイヤは赤、クラブは黒。";
+  return four_colour ? "Four-colour deck: diamonds blue, clubs green." : "Two-colour deck: diamonds red, clubs black.";
+}
+
 std::string Narrator::Cards(const std::int32_t* five) const {
   std::string r;
   for (int k = 0; k < 5; ++k) {

@@ -25,6 +25,8 @@ class Narrator {
   std::string FocusLine(targets::Target t, const GameState& s) const;
   // The sound switched off or on by its key.
   std::string MuteLine(bool muted) const;
+  // The deck switched by its key: four colours or the classic two.
+  std::string DeckLine(bool four_colour) const;
   // A card code 0..51 by name ("ace of hearts").
   std::string CardName(std::int32_t code) const;
   // A hand's result record named ("one pair", "no pair, king of spades high").

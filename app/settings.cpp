@@ -48,6 +48,7 @@ const std::vector<Key>& Keys() {
       Number<&Settings::height>("height", 1, kMaxWindowSide),
       Words<&Settings::scaling>("scaling", {"sharp", "smooth"}),
       Words<&Settings::sound>("sound", {"off", "on"}),
+      Words<&Settings::four_colour>("deck", {"classic", "four-colour"}),
   };
   return keys;
 }
@@ -136,7 +137,12 @@ ReadSettings ParseSettings(std::string_view text) {
       continue;
     }
     if (seen[k]) {
-      problem(line_number, "'" + std::string(name) + "' given twice");
+      // Built by appending: GCC 12 in a Release build warns falsely
+      // (-Wrestrict) on the same made with operator+.
+      std::string what = "'";
+      what += name;
+      what += "' given twice";
+      problem(line_number, what);
       continue;
     }
     const int v = ValueOf(keys[k], value);

@@ -1,5 +1,5 @@
 // The player's choices kept between runs (fullscreen, the window's size, the
-// scaling, sound), as the text of the settings file: one `key = value` a
+// scaling, sound, the deck), as the text of the settings file: one `key = value` a
 // line, comments from '#'. This part only reads and writes the text; where the
 // file lives and how it is read and replaced safely is settings_file.h.
 //
@@ -26,6 +26,8 @@ struct Settings {
   int height = 0;
   Scaling scaling = Scaling::kSharp;
   bool sound = true;
+  // The card faces: the classic two colours, or four (diamonds blue, clubs green).
+  bool four_colour = false;
 
   bool operator==(const Settings&) const = default;
 };

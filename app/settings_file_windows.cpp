@@ -2,6 +2,9 @@
 // (%APPDATA%\Tamoril\settings), with wide-character paths throughout, so that
 // a user name outside the system's code page works.
 #include <windows.h>
+// windows.h names the system's ReplaceFileA/W by a macro that would rename
+// settings_io::ReplaceFile here, and only here.
+#undef ReplaceFile
 
 #include <cwchar>
 #include <cstdlib>

@@ -9,6 +9,9 @@
 //   language does, as the desktop's --lang and locale do;
 // - `deck`, for tests: 52 card codes 0-51 separated by commas, which the first
 //   shuffle takes instead of shuffling, as tamoril-replay's --deck does.
+//
+// The page's deck switch (Module.tamorilFourColour) chooses the card faces at
+// start; the C key and the switch change them while playing.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,6 +59,9 @@ int Run() {
   start.system_language = plat::LanguageOfLocale(plat::WebBackend::BrowserLanguage());
   // The narration goes to the page's live region, for the player's screen reader.
   start.narrate = [](const std::string& line) { plat::WebBackend::Narrate(line); };
+  // The deck the page's switch remembers, and the switch kept in step.
+  start.four_colour = plat::WebBackend::FourColourAsked();
+  start.deck_changed = [](bool four_colour) { plat::WebBackend::DeckShown(four_colour); };
 
   plat::WebBackend backend;
   return tamoril::PlayGame(backend, start) == tamoril::GameEnd::kClosed ? 0 : 1;

@@ -16,6 +16,7 @@ struct EmbeddedBytes {
 namespace embedded {
 EmbeddedBytes store();
 EmbeddedBytes english_pictures();
+EmbeddedBytes four_colour_cards();
 }  // namespace embedded
 
 // Windows: the program's resource RCDATA `name` in the language `language_id`

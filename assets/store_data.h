@@ -16,4 +16,9 @@ std::size_t StoreSize();
 const std::uint8_t* EnglishPicturesData();
 std::size_t EnglishPicturesSize();
 
+// The four-colour deck's card faces ("TPF0" ...), read in either edition when
+// the player chooses that deck (plat::ReadFormPictures).
+const std::uint8_t* FourColourCardsData();
+std::size_t FourColourCardsSize();
+
 }  // namespace tamoril

@@ -131,13 +131,13 @@ def play_game(exe, args, env):
             if rounds > 60:
                 raise RuntimeError("the game did not end")
             # The exchange (kPhaseExchange): the "no exchange" button; keep all five cards.
-            wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+            win.wait_until("keep", timeout=15, what="the deal to end", proc=p, poll=0.1)
             win.press("exchange")
             # The betting (kPhaseBetting): bet, showdown, fold.
-            wait_for(lambda: win.shot().holds("button:1=3"), 10, "the betting buttons", p)
+            win.wait_until("button:1=3", timeout=10, what="the betting buttons", proc=p, poll=0.1)
             if rounds <= args.showdowns:
                 win.press("showdown")
-                wait_for(lambda: win.shot().holds("button:0=5"), 15, "the result screen", p)
+                win.wait_until("button:0=5", timeout=15, what="the result screen", proc=p, poll=0.1)
                 time.sleep(0.9)  # the result's last ticks; the next-round button opens
                 win.press("next_round")  # next round (ignored once the game is over)
             else:
@@ -179,7 +179,7 @@ def game_at_rest(exe, args, env):
         time.sleep(args.floor_secs)
         title = s.shares()
         win.press("title")
-        wait_for(lambda: win.shot().holds("keep"), 15, "the deal to end", p)
+        win.wait_until("keep", timeout=15, what="the deal to end", proc=p, poll=0.1)
         time.sleep(1.0)  # the deal's last clip is over
         s = NsSample(p.pid)
         time.sleep(args.floor_secs)

@@ -26,9 +26,6 @@ import game_window as gw  # noqa: E402  (the game's window: find, press, shoot, 
 from game_window import now  # noqa: E402
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
-# Wine draws the frame of an unmanaged window itself (the prefix asks for
-# unmanaged windows): the client area starts this far into the X window.
-FRAME = (4, 23)
 TARGET = 0.01
 
 
@@ -116,16 +113,6 @@ class Sample:
         return out
 
 
-# ---------------------------------------------------------------- the window
-
-def find_window(p, timeout=90.0, caption="Tamoril"):
-    return gw.find_window(caption, timeout, proc=p, picture=FRAME)
-
-
-def wait_for(win, check, timeout, what, p):
-    gw.wait_for(lambda: win.shot().holds(check), timeout, what, proc=p, poll=0.2)
-
-
 # ---------------------------------------------------------------- one run
 
 def measure(prefix, secs, with_game=True, program="tamoril.exe"):
@@ -155,12 +142,12 @@ def one_run(args, exe):
     p = subprocess.Popen([args.wine, exe, "--lang", "ja"], stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        win = find_window(p)
-        wait_for(win, "title", 60, "the title picture", p)
+        win = gw.find_window(timeout=90, proc=p, picture=gw.WINE_FRAME)
+        win.wait_until("title", timeout=60, what="the title picture", proc=p, poll=0.2)
         time.sleep(1.0)
         title = measure(prefix, args.secs)
         win.press("title")
-        wait_for(win, "keep", 60, "the deal to end", p)
+        win.wait_until("keep", timeout=60, what="the deal to end", proc=p, poll=0.2)
         # The deal's last ticks and its clip (silent here: no sound card).
         time.sleep(1.5)
         if not win.shot().holds("keep"):
@@ -182,7 +169,7 @@ def rhythm_run(args):
     p = subprocess.Popen([args.wine, args.rhythm], stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        find_window(p, caption="Tamoril rhythm")
+        gw.find_window("Tamoril rhythm", 90, proc=p, picture=gw.WINE_FRAME)
         time.sleep(1.5)
         return measure(os.environ["WINEPREFIX"], args.secs, program="rhythm.exe")
     finally:

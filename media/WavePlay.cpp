@@ -3,12 +3,13 @@
 #include "platform/store.h"
 
 TWaveData::~TWaveData() {
-  if (OnBeforeChange && !data_.empty()) OnBeforeChange(data_.data());
+  if (OnBeforeChange && !data_.Empty()) OnBeforeChange(data_.Data());
 }
 
 void TWaveData::Assign(const plat::TPersistent* source) {
   if (auto* w = dynamic_cast<const TWaveData*>(source)) {
-    if (w != this) Replace(w->data_, w->lasting_);
+    // Owned bytes are copied, never shared: each wave's bytes go with it.
+    if (w != this) Replace(w->data_.Bytes(), w->data_.Lasting());
     return;
   }
   plat::TPersistent::Assign(source);
@@ -19,13 +20,9 @@ void TWaveData::LoadFromBytes(std::span<const std::uint8_t> bytes) { Replace(byt
 void TWaveData::LoadFromLastingBytes(std::span<const std::uint8_t> bytes) { Replace(bytes, true); }
 
 void TWaveData::Replace(std::span<const std::uint8_t> bytes, bool lasting) {
-  if (OnBeforeChange && !data_.empty()) OnBeforeChange(data_.data());
-  // Copied before the old bytes go: `bytes` may lie inside them.
-  std::vector<std::uint8_t> copy;
-  if (!lasting) copy.assign(bytes.begin(), bytes.end());
-  copy_ = std::move(copy);
-  data_ = lasting ? bytes : std::span<const std::uint8_t>(copy_);
-  lasting_ = lasting;
+  if (OnBeforeChange && !data_.Empty()) OnBeforeChange(data_.Data());
+  // Held (copied) before the old bytes go: `bytes` may lie inside them.
+  data_ = plat::HeldBytes::Hold(bytes, lasting);
   Changed();
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/held_bytes.h"
 #include "platform/vcl.h"
 
 namespace plat { class TApplication; }
@@ -25,11 +26,11 @@ class TWaveData : public plat::TPersistent {
   // they are played where they lie, never copied.
   void LoadFromLastingBytes(std::span<const std::uint8_t> bytes);
   // The stored property "Data": present only when the data is not empty.
-  bool HasData() const { return !data_.empty(); }
-  std::span<const std::uint8_t> Data() const { return data_; }
+  bool HasData() const { return !data_.Empty(); }
+  std::span<const std::uint8_t> Data() const { return data_.Bytes(); }
   // The first data byte, or null when empty.
-  const std::uint8_t* Memory() const { return data_.empty() ? nullptr : data_.data(); }
-  std::size_t Size() const { return data_.size(); }
+  const std::uint8_t* Memory() const { return data_.Empty() ? nullptr : data_.Data(); }
+  std::size_t Size() const { return data_.Size(); }
 
   void Changed();
   plat::TNotifyEvent OnChange;
@@ -39,10 +40,7 @@ class TWaveData : public plat::TPersistent {
 
  private:
   void Replace(std::span<const std::uint8_t> bytes, bool lasting);
-  // The bytes: in copy_, or where they lie in the program (lasting_).
-  std::span<const std::uint8_t> data_;
-  std::vector<std::uint8_t> copy_;
-  bool lasting_ = false;
+  plat::HeldBytes data_;
 };
 
 class TWavePlayer : public plat::TComponent {

@@ -135,26 +135,24 @@ void TBitmap::LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasti
         "BMP layout not supported: the game reads uncompressed BMP files of 4, 8 or 24 bits per pixel "
         "with a 40-byte information header and rows stored bottom-up");
   // Kept as it is; the rows are read when the pixels are first looked at.
-  std::shared_ptr<const std::vector<std::uint8_t>> copy;
-  if (!lasting) copy = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+  HeldBytes file = HeldBytes::Hold({data, size}, lasting);
   width_ = std::int32_t(LoadLe32(data + 18));
   height_ = std::int32_t(LoadLe32(data + 22));
   std::vector<std::uint32_t>().swap(px_);
-  bmp_ = copy ? copy->data() : data;
-  bmp_copy_ = std::move(copy);
+  bmp_ = std::move(file);
   if (OnChange) OnChange();
 }
 
 void TBitmap::DecodeBmp() const {
-  px_ = StoredRows(bmp_).ReadAll();
+  px_ = StoredRows(bmp_.Data()).ReadAll();
   DropBmp();
 }
 
 TColor TBitmap::TransparentColor() const {
   if (Empty()) return clWhite;
-  if (!bmp_) return FromPixel(Pixel(0, height_ - 1));
+  if (!Pending()) return FromPixel(Pixel(0, height_ - 1));
   std::uint32_t p;
-  StoredRows(bmp_).Read(height_ - 1, 0, 1, &p);
+  StoredRows(bmp_.Data()).Read(height_ - 1, 0, 1, &p);
   return FromPixel(p);
 }
 
@@ -163,7 +161,7 @@ TColor TBitmap::TransparentColor() const {
 class BitmapReader {
  public:
   explicit BitmapReader(const TBitmap& b)
-      : b_(b), rows_(b.bmp_ ? std::make_unique<const StoredRows>(b.bmp_) : nullptr) {}
+      : b_(b), rows_(b.Pending() ? std::make_unique<const StoredRows>(b.bmp_.Data()) : nullptr) {}
   // Pixels (x0, y) to (x1 - 1, y): p[x - x0] is pixel (x, y). Valid until the
   // next call.
   const std::uint32_t* Span(std::int64_t y, std::int64_t x0, std::int64_t x1) {

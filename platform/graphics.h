@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_bytes.h"
+
 // The Windows headers (wingdi.h, through <windows.h>) define RGB and the
 // raster operations as macros of the same names and values as ours below. A
 // file that includes <windows.h> first gets ours: the macros go here. (A file
@@ -101,7 +103,7 @@ class TBitmap {
   // it lies.
   void LoadFromBmp(const std::uint8_t* data, std::size_t size, bool lasting = false);
   // True while the pixels of a BMP file image are still to be read.
-  bool Pending() const { return bmp_ != nullptr; }
+  bool Pending() const { return !bmp_.Empty(); }
 
   // A bitmap's transparent colour: the colour of its bottom-left pixel.
   TColor TransparentColor() const;
@@ -112,23 +114,18 @@ class TBitmap {
  private:
   // The pixels, read from the kept BMP file image first if that is pending.
   const std::vector<std::uint32_t>& Decoded() const {
-    if (bmp_) DecodeBmp();
+    if (Pending()) DecodeBmp();
     return px_;
   }
   void DecodeBmp() const;
-  void DropBmp() const {
-    bmp_ = nullptr;
-    bmp_copy_.reset();
-  }
+  void DropBmp() const { bmp_.Reset(); }
   int width_ = 0, height_ = 0;
   friend class BitmapReader;  // the drawing calls' view of the pixels
   // Filled from the pending BMP file image by the first look (a const one,
   // hence mutable).
   mutable std::vector<std::uint32_t> px_;
-  // The pending file image: in bmp_copy_ (shared by copies of this bitmap),
-  // or where it lies in the program.
-  mutable const std::uint8_t* bmp_ = nullptr;
-  mutable std::shared_ptr<const std::vector<std::uint8_t>> bmp_copy_;
+  // The pending file image (a copy is shared by copies of this bitmap).
+  mutable HeldBytes bmp_;
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

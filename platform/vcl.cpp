@@ -52,33 +52,26 @@ std::unique_ptr<TComponent> CreateComponentOfClass(const std::string& class_name
 TImage::TImage(TComponent* owner) : TComponent(owner) {}
 
 void TImage::SetJpeg(std::span<const std::uint8_t> jpeg, int width, int height, bool lasting) {
-  if (lasting) {
-    std::vector<std::uint8_t>().swap(jpeg_copy_);
-    jpeg_ = jpeg;
-  } else {
-    jpeg_copy_.assign(jpeg.begin(), jpeg.end());
-    jpeg_ = jpeg_copy_;
-  }
+  jpeg_ = HeldBytes::Hold(jpeg, lasting);
   jpeg_w_ = width;
   jpeg_h_ = height;
 }
 
 TBitmap& TImage::Picture() {
-  if (!jpeg_.empty()) {
-    const std::span<const std::uint8_t> jpeg = std::exchange(jpeg_, {});
+  if (!jpeg_.Empty()) {
+    const HeldBytes jpeg = std::move(jpeg_);  // let go once decoded
     try {
-      DecodeJpeg(jpeg.data(), jpeg.size(), picture_);
+      DecodeJpeg(jpeg.Data(), jpeg.Size(), picture_);
     } catch (const JpegError&) {
       // The header was sound when the window was built; a picture damaged
       // further on shows nothing rather than stopping the game.
     }
-    std::vector<std::uint8_t>().swap(jpeg_copy_);
   }
   return picture_;
 }
 
 PictureFrames TImage::ShownFrames() const {
-  if (!jpeg_.empty()) return {jpeg_w_, jpeg_h_, 1};
+  if (!jpeg_.Empty()) return {jpeg_w_, jpeg_h_, 1};
   if (picture_.Empty()) return {};
   return {picture_.Width(), picture_.Height(), 1};
 }

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/damage.h"
 #include "platform/graphics.h"
+#include "platform/held_bytes.h"
 
 namespace plat {
 
@@ -113,9 +114,8 @@ class TImage : public TComponent {
  private:
   bool visible_ = true;
   TBitmap picture_;
-  // The pending JPEG file image: in jpeg_copy_, or where it lies in the program.
-  std::span<const std::uint8_t> jpeg_;
-  std::vector<std::uint8_t> jpeg_copy_;
+  // The pending JPEG file image.
+  HeldBytes jpeg_;
   int jpeg_w_ = 0, jpeg_h_ = 0;
 };
 

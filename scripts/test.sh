@@ -9,7 +9,7 @@
 #
 # The stages, in order:
 #   normal    the normal build and its tests (warnings are errors when run by
-#             CI, CI=true)
+#             CI, CI=true), and a Release build, built only, warnings as errors
 #   sanitize  every test again under AddressSanitizer and UndefinedBehavior-
 #             Sanitizer (leaks included), warnings as errors
 #   clang     the tests built with clang (warnings as errors) and run
@@ -44,6 +44,12 @@ stage_normal() {
   cmake --build build -j"$jobs"
   took "normal build" $t
   ctest --test-dir build --output-on-failure -j"$jobs"
+  # The zips' and the page's build type, built only: the optimizer warns
+  # where the tests' build does not.
+  t=$SECONDS
+  cmake -S . -B build/release-werror -DCMAKE_BUILD_TYPE=Release -DTAMORIL_WERROR=ON -DTAMORIL_TESTS=OFF
+  cmake --build build/release-werror -j"$jobs"
+  took "Release build, warnings as errors" $t
 }
 
 stage_sanitize() {
@@ -114,7 +120,7 @@ stage_release() {
 
 # name      what it does (printed as the stage begins)
 stages=(
-  "normal   the normal build and its tests"
+  "normal   the normal build and its tests, and a Release build with warnings as errors"
   "sanitize the sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) and its tests"
   "clang    the clang build of the tests (every test but the soak, which the two builds above run)"
   "fuzz     fuzzing every reader of outside bytes"

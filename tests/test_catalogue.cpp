@@ -671,3 +671,62 @@ TEST(Catalogue, TheEnglishEditionReplacesThePicturesThatCarryWords) {
     }
   }
 }
+
+// The four-colour deck: a store of one strip, the card faces again, where a
+// face differs from its classic twin only where the classic shows the suit's
+// colour (red or black), and shows there the four-colour one: diamonds blue,
+// clubs green, spades and hearts unchanged. Every face of a recoloured suit
+// shows its new colour somewhere (its corner index at least).
+TEST(Catalogue, FourColourFacesAreTheClassicOnesWithTwoSuitsRecoloured) {
+  const StoreObject four = plat::ParseStore(tamoril::FourColourCardsData(), tamoril::FourColourCardsSize());
+  EXPECT_EQ(four.class_name, "TForm1");
+  EXPECT_TRUE(four.properties.empty());
+  ASSERT_EQ(four.children.size(), 1u);
+  const StoreObject& strip = four.children.front();
+  EXPECT_EQ(strip.name, "card_g");
+  EXPECT_EQ(strip.class_name, "TBitmapList");
+  const Bytes four_file = BmpOf(strip);
+  const Bytes classic_file = BmpOf(*Component("card_g"));
+  ASSERT_GE(four_file.size(), 54u + 64u);
+  EXPECT_TRUE(std::equal(four_file.begin() + 18, four_file.begin() + 54 + 64, classic_file.begin() + 18))
+      << "the size, the 4 bits per pixel and the standard palette of the classic faces";
+
+  plat::TBitmap classic, recoloured;
+  classic.LoadFromBmp(classic_file.data(), classic_file.size());
+  recoloured.LoadFromBmp(four_file.data(), four_file.size());
+  ASSERT_EQ(recoloured.Width(), classic.Width());
+  ASSERT_EQ(recoloured.Height(), classic.Height());
+  constexpr std::uint32_t kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x008000;
+  const struct {
+    const char* suit;
+    std::uint32_t classic, four;
+  } kInks[4] = {{"spades", kBlack, kBlack}, {"hearts", kRed, kRed}, {"diamonds", kRed, kBlue}, {"clubs", kBlack, kGreen}};
+  const int w = layout::kCardWidth;
+  ASSERT_EQ(classic.Width(), 52 * w);
+  for (int code = 0; code < 52; ++code) {
+    const auto& ink = kInks[cards::SuitIndex(code)];
+    SCOPED_TRACE(std::string(ink.suit) + ", card " + std::to_string(code));
+    int changed = 0, stray = 0;
+    std::string first_stray;
+    for (int y = 0; y < classic.Height(); ++y)
+      for (int x = code * w; x < (code + 1) * w; ++x) {
+        const std::uint32_t a = classic.Pixel(x, y), b = recoloured.Pixel(x, y);
+        if (a == b) continue;
+        if (a == ink.classic && b == ink.four) {
+          ++changed;
+        } else if (stray++ == 0) {
+          char buf[80];
+          std::snprintf(buf, sizeof buf, "(%d, %d): %06X instead of %06X", x - code * w, y, b, a);
+          first_stray = buf;
+        }
+      }
+    EXPECT_EQ(stray, 0) << "pixels changed outside the suit's colour, the first " << first_stray;
+    if (ink.classic == ink.four) EXPECT_EQ(changed, 0);
+    else EXPECT_GT(changed, 0) << "the face keeps its classic colour";
+    // The corner index: the rank letter stands in the top-left 12 x 10 pixels.
+    bool index_recoloured = false;
+    for (int y = 1; y < 11; ++y)
+      for (int x = code * w + 1; x < code * w + 13; ++x) index_recoloured |= recoloured.Pixel(x, y) == ink.four;
+    EXPECT_TRUE(index_recoloured) << "the corner index in the suit's colour";
+  }
+}

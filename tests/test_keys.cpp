@@ -164,4 +164,22 @@ TEST(FocusKeys, MuteWorksAnywhereAndTheFocusFollowsThePhase) {
   EXPECT_FALSE(keys.Shown());
 }
 
+// C switches the deck in every phase, even where no press reaches anything,
+// and leaves the focus where it was.
+TEST(FocusKeys, DeckKeyWorksInEveryPhaseAndKeepsTheFocus) {
+  for (const std::int32_t phase :
+       {kPhaseBeforeTitle, kPhaseTitle, kPhaseDeal, kPhaseExchange, kPhaseBetting, kPhaseResult, kPhaseEndWaiting}) {
+    SCOPED_TRACE(phase);
+    tamoril::FocusKeys keys;
+    const auto before = keys.Focus(InPhase(phase));
+    EXPECT_EQ(keys.OnKey('c', false, InPhase(phase)), tamoril::KeyAction{Kind::kDeck});
+    EXPECT_EQ(keys.Focus(InPhase(phase)), before);
+    EXPECT_FALSE(keys.Shown()) << "a switch of the pictures, not a move of the focus";
+  }
+  tamoril::FocusKeys keys;
+  ASSERT_EQ(keys.OnKey(k::kRight, false, InPhase(kPhaseExchange)), (tamoril::KeyAction{Kind::kMove, targets::Card(1)}));
+  EXPECT_EQ(keys.OnKey('c', false, InPhase(kPhaseExchange)), tamoril::KeyAction{Kind::kDeck});
+  EXPECT_EQ(keys.Focus(InPhase(kPhaseExchange)), targets::Card(1));
+}
+
 }  // namespace

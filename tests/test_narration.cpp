@@ -120,4 +120,32 @@ TEST(Narration, FocusMovesAndTheSoundKeyAreSaid) {
          });
 }
 
+// The deck key says which deck now shows, after what happened before it (the
+// deal's hand), in both editions.
+TEST(Narration, TheDeckKeyIsSaid) {
+  for (const char* language : {"en", "ja"}) {
+    SCOPED_TRACE(language);
+    const std::string base = testing::TempDir() + "tamoril_narration_deck_" + language;
+    {
+      std::ofstream out(base + ".script");
+      out << "at 500 key c\nat 1000 key space\nat 2900 key c\nat 3000 close\n";
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(replay::Main({"--script", base + ".script", "--trace", "/dev/null", "--narrate", base + ".txt",
+                            "--lang", language},
+                           out, err),
+              0)
+        << err.str();
+    std::vector<std::string> lines;
+    std::ifstream in(base + ".txt", std::ios::binary);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const bool en = std::string(language) == "en";
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], en ? "Tamoril. Press Enter or Space to play." : "タモリル。EnterかSpaceで始めます。");
+    EXPECT_EQ(lines[1], en ? "Four-colour deck: diamonds blue, clubs green." : "4色のカード：ダイヤは青、クラブは緑。");
+    EXPECT_EQ(lines[2].rfind(en ? "Your cards: " : "あなたの手札：", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], en ? "Two-colour deck: diamonds red, clubs black." : "2色のカード：ダイヤは赤、クラブは黒。");
+  }
+}
+
 }  // namespace

@@ -889,3 +889,123 @@ TEST(ReplayLanguage, EnglishShowsItsOwnLetteringAndPlaysTheSameGame) {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{61, 176}, {150, 250}, {300, 105}, {80, 360}})
     EXPECT_EQ(en.At(x, y), ja.At(x, y)) << x << "," << y;
 }
+
+// The deck switched at the exchange: C draws the five faces again from the
+// four-colour strip at once and nothing else; a card marked then comes from
+// the four-colour strip too; C again brings the classic faces back. The game
+// is the same one, event for event, as without the key.
+TEST(ReplayDeck, TheDeckKeyRedrawsTheFacesAndChangesNothingElse) {
+  const std::string classic_shot = TempPath("deck-classic.png"), four_shot = TempPath("deck-four.png"),
+                    marked_shot = TempPath("deck-marked.png"), back_shot = TempPath("deck-back.png");
+  // The player's hand: 2 of diamonds, 2 of clubs, 2 of hearts, queen of clubs, king of hearts.
+  std::vector<std::int32_t> deck = {0, 1, 2, 3, 4, 27, 40, 14, 50, 25};
+  for (std::int32_t c = 0; c < 52; ++c)
+    if (std::find(deck.begin(), deck.end(), c) == deck.end()) deck.push_back(c);
+  const std::vector<std::string> args = {"--time-of-day", "3600000", "--deck", DeckList(deck)};
+  // Without the switch, a key that does nothing stands in its place.
+  auto script = [&](bool keys) {
+    return "at 1000 click 300 300\n"
+           "at 2900 shot " + classic_shot + "\n"
+           "at 2910 " + (keys ? "key c" : "key 9") + "\n"
+           "at 2911 shot " + four_shot + "\n"
+           "at 2920 key 2  # mark the 2 of diamonds\n"
+           "at 2930 shot " + marked_shot + "\n"
+           "at 2940 " + (keys ? "key c" : "key 9") + "\n"
+           "at 2941 shot " + back_shot + "\n"
+           "at 3000 close\n";
+  };
+  const Outcome plain = ReplayScript(script(false), args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome switched = ReplayScript(script(true), args);
+  ASSERT_EQ(switched.status, 0) << switched.err;
+  const Picture classic = ReadPng(classic_shot), four = ReadPng(four_shot), marked = ReadPng(marked_shot),
+                back = ReadPng(back_shot);
+  ASSERT_EQ(classic.w, layout::kClientWidth);
+  ASSERT_EQ(four.w, layout::kClientWidth);
+
+  // The same game: only the keys' names differ in the trace.
+  auto without_keys = [](const std::string& trace) {
+    std::vector<std::string> lines;
+    for (const Ev& e : Parse(trace))
+      if (e.ev != "key") lines.push_back(e.line);
+    return lines;
+  };
+  EXPECT_EQ(without_keys(switched.out), without_keys(plain.out));
+  const auto keys = Only(Parse(switched.out), "key");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].Field("name"), "c");
+
+  const plat::TBitmap classic_faces = StripOf(tamoril::StoreData(), tamoril::StoreSize(), "card_g");
+  const plat::TBitmap four_faces = StripOf(tamoril::FourColourCardsData(), tamoril::FourColourCardsSize(), "card_g");
+  const std::int32_t hand[5] = {14, 27, 40, 50, 25};  // in display order
+  const int w = layout::kCardWidth;
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("card " + std::to_string(k + 1));
+    const int x = layout::CardX(k), marked_y = k == 1 ? layout::kMarkedRowY : layout::kPlayerRowY;
+    EXPECT_TRUE(ShowsFrame(classic, x, layout::kPlayerRowY, classic_faces, w, hand[k]));
+    EXPECT_TRUE(ShowsFrame(four, x, layout::kPlayerRowY, four_faces, w, hand[k]));
+    EXPECT_TRUE(ShowsFrame(marked, x, marked_y, four_faces, w, hand[k]));
+    EXPECT_TRUE(ShowsFrame(back, x, marked_y, classic_faces, w, hand[k]));
+    const bool recoloured = cards::SuitIndex(hand[k]) >= 2;
+    EXPECT_EQ(ShowsFrame(four, x, layout::kPlayerRowY, classic_faces, w, hand[k]), !recoloured);
+  }
+  // Outside the five faces the picture is the one before the key.
+  int differ = 0;
+  for (int y = 0; y < classic.h; ++y)
+    for (int x = 0; x < classic.w; ++x) {
+      const bool on_a_face = y >= layout::kPlayerRowY && y < layout::kPlayerRowY + layout::kCardHeight &&
+                             x >= layout::CardX(0) && x < layout::CardX(4) + w &&
+                             (x - layout::CardX(0)) % layout::kCardStep < w;
+      if (!on_a_face) differ += four.At(x, y) != classic.At(x, y);
+    }
+  EXPECT_EQ(differ, 0) << "pixels changed outside the faces";
+}
+
+// The deck switched at every stage of a round (the deal flying in, the
+// exchange under way, the betting, the showdown, the result) plays the same
+// game as a key that does nothing at the same moments: the same events, states
+// and times. The result screen then shows both hands from the four-colour strip.
+TEST(ReplayDeck, SwitchingAtAnyMomentLeavesTheGameAsItIs) {
+  const std::string shot = TempPath("deck-result.png");
+  std::vector<std::int32_t> deck = {38, 51, 2, 16, 50, 30, 43, 13, 27, 11};  // the opponent wins without a swap
+  for (std::int32_t c = 0; c < 52; ++c)
+    if (std::find(deck.begin(), deck.end(), c) == deck.end()) deck.push_back(c);
+  const std::vector<std::string> args = {"--time-of-day", "3600000", "--deck", DeckList(deck)};
+  const int moments[] = {500, 1300, 1700, 2950, 3100, 3500, 4200, 5200, 6000, 8000, 8500};
+  auto script = [&](const char* key) {
+    std::string s = "at 1000 click 300 300\n"
+                    "at 2900 click 80 360   # mark card 1\n"
+                    "at 3000 click 440 410  # exchange it\n"
+                    "at 6500 click 500 410  # showdown\n"
+                    "at 11000 shot " + shot + "\nat 11500 close\n";
+    for (int ms : moments) s += "at " + std::to_string(ms) + " key " + key + "\n";
+    return s;
+  };
+  const Outcome plain = ReplayScript(script("9"), args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome switched = ReplayScript(script("c"), args);
+  ASSERT_EQ(switched.status, 0) << switched.err;
+  auto without_keys = [](const std::string& trace) {
+    std::vector<std::string> lines;
+    for (const Ev& e : Parse(trace))
+      if (e.ev != "key") lines.push_back(e.line);
+    return lines;
+  };
+  EXPECT_EQ(without_keys(switched.out), without_keys(plain.out));
+  ASSERT_EQ(Only(Parse(switched.out), "key").size(), std::size(moments));
+
+  // An odd number of switches: the four-colour faces on the result screen.
+  const Picture result = ReadPng(shot);
+  ASSERT_EQ(result.w, layout::kClientWidth);
+  const plat::TBitmap four_faces = StripOf(tamoril::FourColourCardsData(), tamoril::FourColourCardsSize(), "card_g");
+  std::vector<std::int32_t> s;  // the last state traced: deck[0..4] the opponent's hand, [5..9] the player's
+  for (const Ev& e : Parse(switched.out))
+    if (!e.state.empty()) s = e.state;
+  ASSERT_EQ(s.size(), 100u);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("card " + std::to_string(k + 1));
+    EXPECT_TRUE(ShowsFrame(result, layout::CardX(k), layout::kCpuRowY, four_faces, layout::kCardWidth, s[std::size_t(k)]));
+    EXPECT_TRUE(ShowsFrame(result, layout::CardX(k), layout::kPlayerRowY, four_faces, layout::kCardWidth,
+                           s[std::size_t(5 + k)]));
+  }
+}

@@ -26,6 +26,11 @@ Settings With(bool fullscreen, int width, int height, Scaling scaling, bool soun
 
 const Settings kDefaults;
 
+Settings FourColour(Settings s) {
+  s.four_colour = true;
+  return s;
+}
+
 struct ReadCase {
   const char* what;
   std::string text;
@@ -37,8 +42,11 @@ TEST(SettingsText, TableOfReads) {
   const ReadCase cases[] = {
       {"empty", "", kDefaults, ""},
       {"only comments and blank lines", "# hello\n\n   \n\t# more\n", kDefaults, ""},
-      {"every key", "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\n",
-       With(true, 1264, 906, Scaling::kSmooth, false), ""},
+      {"every key",
+       "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\ndeck = four-colour\n",
+       FourColour(With(true, 1264, 906, Scaling::kSmooth, false)), ""},
+      {"the classic deck", "deck = classic\n", kDefaults, ""},
+      {"deck: not one of its words", "deck = 4\n", kDefaults, "line 1: '4' is not a value of 'deck'"},
       {"no spaces, tabs, CRLF and no last line end", "sound=off\r\n\tscaling\t=\tsmooth\t\r\nfullscreen =on",
        With(true, 0, 0, Scaling::kSmooth, false), ""},
       {"unknown key: the rest still read", "sound = off\nvolume = 3\nscaling = smooth\n",
@@ -95,11 +103,11 @@ struct WriteCase {
 
 TEST(SettingsText, TableOfWrites) {
   const WriteCase cases[] = {
-      {"defaults: no size", kDefaults, "fullscreen = off\nscaling = sharp\nsound = on\n"},
-      {"every key", With(true, 1264, 906, Scaling::kSmooth, false),
-       "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\n"},
+      {"defaults: no size", kDefaults, "fullscreen = off\nscaling = sharp\nsound = on\ndeck = classic\n"},
+      {"every key", FourColour(With(true, 1264, 906, Scaling::kSmooth, false)),
+       "fullscreen = on\nwidth = 1264\nheight = 906\nscaling = smooth\nsound = off\ndeck = four-colour\n"},
       {"half a size is not written", With(false, 1264, 0, Scaling::kSharp, true),
-       "fullscreen = off\nscaling = sharp\nsound = on\n"},
+       "fullscreen = off\nscaling = sharp\nsound = on\ndeck = classic\n"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -92,7 +92,7 @@ async function main() {
       const help = await page.evaluate(() => ({
         rows: [...document.querySelectorAll('#keys tr')].map((r) => r.textContent),
         text: document.getElementById('about').textContent}));
-      if (help.rows.length !== 10 || !help.rows.some((r) => r.startsWith('X')) || !help.text.includes(pad))
+      if (help.rows.length !== 11 || !['X', 'C'].every((k) => help.rows.some((r) => r.startsWith(k))) || !help.text.includes(pad))
         throw new Error(`the ${lang} help: ${JSON.stringify(help.rows)}`);
     }
 

@@ -3,7 +3,8 @@
 # Chromium (play.js: a round on a desktop; screens.js: phones, a tablet and
 # small or scaled desktop windows, by touch; offline.js: installed, offline,
 # updated; keys.js: a whole game by keys and a gamepad, the live region and
-# the controls' names; pad.js: a whole game by gamepad alone), and check the
+# the controls' names; pad.js: a whole game by gamepad alone; deck.js: the
+# four-colour deck by key and switch, remembered), and check the
 # page's zip. Screenshots of a failure go to build/web/test-shots/.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 . ../../scripts/lib/version.sh
 bash setup.sh
 shots=../../build/web/test-shots
-for test in play screens offline keys pad; do
+for test in play screens offline keys pad deck; do
   t=$SECONDS
   node "$test.js" --shots "$shots" "$@"
   took "browser test $test.js" $t

@@ -1,6 +1,7 @@
 """Draws docs/contact-sheet.png: every frame of every image strip in
 assets/generated, enlarged 2x and labelled, each strip of the English edition
-(assets/generated/en) right below its Japanese one, the end pictures at 1x with
+(assets/generated/en) right below its Japanese one, the four-colour deck's
+faces (assets/generated/four-colour) below the classic ones, the end pictures at 1x with
 the two editions side by side, and the program icon, for reviewing the art at
 a glance.
 
@@ -49,9 +50,13 @@ def load_strip(path):
     return img
 
 
+EDITION_LABELS = {"": "", "en/": ", English edition", "four-colour/": ", four-colour deck"}
+
+
 def strip_block(name, count, fw, edition=""):
     """An image of one strip's frames, 2x, wrapped to the sheet's width.
-    `edition` is the folder of another edition's strips ("en/")."""
+    `edition` is the folder of another edition's strips ("en/") or of the
+    four-colour deck ("four-colour/")."""
     path = os.path.join(GEN, edition + name + ".bmp")
     if not os.path.exists(path):
         return None
@@ -67,7 +72,7 @@ def strip_block(name, count, fw, edition=""):
     block = Image.new("RGB", (SHEET_W, label_h + rows * ch + GAP), PAPER)
     d = ImageDraw.Draw(block)
     d.text((MARGIN, 4), "%s%s  (%d x %d, %d frame%s%s)" % (
-        name, ", English edition" if edition else "", fw, fh, count, "s" if count != 1 else "",
+        name, EDITION_LABELS[edition], fw, fh, count, "s" if count != 1 else "",
         ", 1x" if scale == 1 else ""),
         font=font(15), fill=INK)
     for i in range(count):
@@ -126,7 +131,7 @@ def pictures_block():
 def main():
     blocks = []
     for s in STRIPS:
-        blocks += [strip_block(*s), strip_block(*s, edition="en/")]
+        blocks += [strip_block(*s), strip_block(*s, edition="four-colour/"), strip_block(*s, edition="en/")]
     blocks = [b for b in blocks if b is not None]
     pics = pictures_block()
     if pics is not None:

@@ -12,7 +12,7 @@ folder assets/generated).
 As a module (run inside an X server; DISPLAY set):
     win = find_window(proc=p)          # the visible window named Tamoril
     win.press("showdown")              # the point table_layout.json gives
-    wait_for(lambda: win.shot().holds("result"), 30, "the result", proc=p)
+    win.wait_until("result", timeout=30, what="the result", proc=p)
 
 As a program, for the shell tests (one line on standard error and status 1
 when a wait runs out or the program ends first; status 2 on a wrong call):
@@ -32,7 +32,8 @@ when a wait runs out or the program ends first; status 2 on a wrong call):
 
 The checks, each "NAME" or "NAME:ARG" (see CHECKS below): title, face_box,
 face_box_top, backs[:K,K...], button:PLACE=FRAME, keep, betting, result,
-cleared, table, end_picture, border, ring:K, no_ring:K, not_black, sharp.
+cleared, table, end_picture, border, ring:K, no_ring:K, not_black, sharp,
+faces:ROW[=four-colour].
 """
 import argparse
 import os
@@ -49,6 +50,9 @@ CAPTION = "Tamoril"
 CRIMSON = (0xE1, 0x07, 0x5B)     # the logo letters
 RING = (0xFF, 0xE6, 0x00)        # the yellow of the focus ring (the window layer draws it)
 NEAR = 8                         # a colour within this of another, each channel, is that colour
+# Wine draws the frame of an unmanaged window itself (the test prefixes ask for
+# unmanaged windows): the client area starts this far into the X window.
+WINE_FRAME = (4, 23)
 
 _layout = None
 _assets = os.environ.get("TAMORIL_ASSETS", "")
@@ -169,6 +173,14 @@ class Window:
                                xdisplay=self.display).convert("RGB")
         return Shot(whole, self.picture, self.view)
 
+    def wait_until(self, *checks, timeout=30.0, what=None, proc=None, poll=0.25):
+        """The first shot that shows every check (CHECKS below), taken within
+        `timeout` seconds; fails as wait_for does, naming `what`."""
+        def shown():
+            shot = self.shot()
+            return shot if shot.holds(*checks) else None
+        return wait_for(shown, timeout, what or " ".join(checks), proc, poll)
+
 
 def find_window(caption=CAPTION, timeout=30.0, proc=None, picture=(0, 0)):
     """The visible window named `caption`, waited for up to `timeout` seconds.
@@ -234,11 +246,13 @@ class Shot:
         """Whether the w x h area at (x, y) is frame k of the strip `name`."""
         return self.shows(x, y, frame_of(name, k, w, h))
 
-    def card_at(self, x, y):
-        """The card (0..51) the area of a card at (x, y) shows, or -1."""
+    def card_at(self, x, y, faces="card_g.bmp"):
+        """The card (0..51) the area of a card at (x, y) shows, or -1; the
+        faces of the strip `faces` (the four-colour deck's:
+        "four-colour/card_g.bmp")."""
         w, h = facts().places["card_size"]
         seen = self.area(x, y, w, h)
-        cards = strip("card_g.bmp")
+        cards = strip(faces)
         for k in range(cards.width // w):
             if ImageChops.difference(seen, cards.crop((k * w, 0, k * w + w, h))).getbbox() is None:
                 return k
@@ -374,6 +388,14 @@ def _sharp(shot, _):
     return ImageChops.difference(shot.shown, shot.picture.resize(shot.shown.size, Image.NEAREST)).getbbox() is None
 
 
+def _faces(shot, arg):
+    """faces:ROW or faces:ROW=four-colour: every card of the row (cpu,
+    player) face up from the classic deck's strip, or the four-colour one's."""
+    row, _, deck = arg.partition("=")
+    faces = deck + "/card_g.bmp" if deck else "card_g.bmp"
+    return all(shot.card_at(x, y, faces) >= 0 for x, y in facts().places[row + "_cards"])
+
+
 CHECKS = {
     "title": _title,
     "face_box": _face_box,
@@ -391,6 +413,7 @@ CHECKS = {
     "no_ring": _no_ring,
     "not_black": _not_black,
     "sharp": _sharp,
+    "faces": _faces,
 }
 
 

@@ -28,7 +28,16 @@ std::string Hex(plat::TColor c) {  // RRGGBB, as image tools print a pixel
   return s;
 }
 
-std::string Pt(int x, int y) { return "[" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
+// Built by appending: GCC 12 in a Release build warns falsely (-Wrestrict)
+// about the same made with operator+ on a literal.
+std::string Pt(int x, int y) {
+  std::string s = "[";
+  s += std::to_string(x);
+  s += ", ";
+  s += std::to_string(y);
+  s += "]";
+  return s;
+}
 
 std::string Box(int l, int t, int r, int b) {
   return "{\"box\": [" + std::to_string(l) + ", " + std::to_string(t) + ", " + std::to_string(r) + ", " +

@@ -404,13 +404,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 // ---------------------------------------------------------------- running
 
 TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare) {
-  return MakeStoredFormIn(plat::Language::Japanese, app, prepare);
-}
-
-TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
-                         const std::function<void(TForm1&)>& prepare) {
-  // The game's own start-up: a given deck replaces the very first shuffle.
-  return tamoril::CreateGameForm(app, language, prepare);
+  return tamoril::CreateGameForm(app, plat::Language::Japanese, prepare);
 }
 
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& out, const FormMaker& make,
@@ -428,7 +422,8 @@ void Run(const Options& options, const std::vector<ScriptLine>& script, std::ost
       trace.Event("random", ",\"n\":" + std::to_string(n) + ",\"value\":" + std::to_string(v));
     };
   };
-  TForm1* form = make ? make(app, prepare) : MakeStoredFormIn(options.language, app, prepare);
+  // The game's own start-up: a given deck replaces the very first shuffle.
+  TForm1* form = make ? make(app, prepare) : tamoril::CreateGameForm(app, options.language, prepare);
   trace.form = form;
 
   backend.OnIdleReturned = [&](unsigned n) { trace.Event("idle", ",\"n\":" + std::to_string(n), true); };

@@ -84,14 +84,12 @@ std::optional<NamedKey> KeyNamed(const std::string& name);
 // Builds the main window on `app`; `prepare` must run on the new window before
 // its creation handler does (it installs the replay's hooks).
 using FormMaker = std::function<TForm1*(plat::TApplication& app, const std::function<void(TForm1&)>& prepare)>;
-// The real window, from the store built into the program.
+// The real window in Japanese, made as the game makes it
+// (tamoril::CreateGameForm, app/entry.h).
 TForm1* MakeStoredForm(plat::TApplication& app, const std::function<void(TForm1&)>& prepare);
-// The same in `language`: for English, the English pictures over the store.
-TForm1* MakeStoredFormIn(plat::Language language, plat::TApplication& app,
-                         const std::function<void(TForm1&)>& prepare);
 
 // Plays the script (already checked) and writes the trace to `trace`. Without
-// `make`, the window is the stored one in the options' language.
+// `make`, the window is the game's own in the options' language.
 void Run(const Options& options, const std::vector<ScriptLine>& script, std::ostream& trace, const FormMaker& make,
          std::ostream& err);
 

@@ -30,6 +30,8 @@ void tamoril_web_language(char* out, int size);
 void tamoril_web_show_error(const char* line);
 void tamoril_web_ring(int left, int top, int right, int bottom);
 void tamoril_web_narrate(const char* line);
+int tamoril_web_four_colour_asked();
+void tamoril_web_deck_shown(int four_colour);
 }
 
 namespace plat {
@@ -162,6 +164,9 @@ void WebBackend::ShowFocus(const std::optional<TRect>& box) {
 }
 
 void WebBackend::Narrate(const std::string& line) { tamoril_web_narrate(line.c_str()); }
+
+bool WebBackend::FourColourAsked() { return tamoril_web_four_colour_asked() != 0; }
+void WebBackend::DeckShown(bool four_colour) { tamoril_web_deck_shown(four_colour ? 1 : 0); }
 
 void WebBackend::Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) {
   last_fb_ = fb;

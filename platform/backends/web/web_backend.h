@@ -56,6 +56,11 @@ class WebBackend : public Backend {
   static void ShowError(const std::string& line);
   // Says a line of the narration through the page's live region.
   static void Narrate(const std::string& line);
+  // The deck the page's switch asks for at start (the player's last choice):
+  // true for the four-colour one.
+  static bool FourColourAsked();
+  // Tells the page's deck switch which deck the table now shows.
+  static void DeckShown(bool four_colour);
 
  private:
   bool AudioReady();

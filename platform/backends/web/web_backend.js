@@ -107,7 +107,7 @@ mergeInto(LibraryManager.library, {
     if (!canvas.getAttribute('role')) canvas.setAttribute('role', 'application');
     if (!canvas.getAttribute('aria-label'))
       canvas.setAttribute('aria-label', 'Tamoril card table. Arrows move, Enter presses, 1 to 5 mark cards, ' +
-                           'X exchange, R raise, S showdown, F fold, N next round, M sound.');
+                           'X exchange, R raise, S showdown, F fold, N next round, M sound, C four-colour cards.');
     var live = document.createElement('div');
     live.id = 'tamoril-narration';
     live.setAttribute('role', 'log');
@@ -273,6 +273,22 @@ mergeInto(LibraryManager.library, {
     p.textContent = UTF8ToString(line);
     TW.live.appendChild(p);
     while (TW.live.childNodes.length > 5) TW.live.removeChild(TW.live.firstChild);
+  },
+
+  // The page's deck switch: Module.tamorilFourColour asks for the deck at
+  // start; a press of the switch (Module.tamorilSwitchDeck) is the C key, so
+  // that the game switches, narrates and answers as for the key; the game
+  // answers through Module.tamorilDeckShown(four_colour).
+  tamoril_web_four_colour_asked__deps: ['$TW'],
+  tamoril_web_four_colour_asked: function() {
+    Module['tamorilSwitchDeck'] = function() {
+      TW.gesture = true;
+      TW.push([2, 0, 0, 0, 99, 0]);  // 'c'
+    };
+    return Module['tamorilFourColour'] ? 1 : 0;
+  },
+  tamoril_web_deck_shown: function(four) {
+    if (Module['tamorilDeckShown']) Module['tamorilDeckShown'](!!four);
   },
 
   tamoril_web_time_of_day: function() {

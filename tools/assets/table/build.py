@@ -2,7 +2,8 @@
 """Builds the table's pictures and the program icon from assets/src/table.
 
 Outputs (assets/generated): card_g, ura, button, coin, yaku_logo, mark, num,
-marupeke and player as BMP strips, the window icon tamoril.ico; in en/ the English edition of the strips
+marupeke and player as BMP strips, the window icon tamoril.ico; in four-colour/ the
+four-colour deck's card_g; in en/ the English edition of the strips
 that carry words (button, yaku_logo, mark, player), from lettering.en.json.
 
 One module a subject: cards.py (faces and back), lettering.py (the strips

@@ -1,13 +1,19 @@
 """The card faces (card_g: 52 frames of 53 x 72 in the standard 16 colours),
 drawn from the character maps of card_pixels.txt and court_pixels.txt and the
 suit shapes of suits.svg, and the card back (ura) from ura.svg.
+
+The faces come in two decks from the same drawing: the classic one (spades and
+clubs black, hearts and diamonds red) and the four-colour one in
+four-colour/card_g.bmp, where diamonds are blue and clubs green. Only what is
+drawn in the suit's colour changes: the corner index, the suit signs, the pips,
+the court figures' suit marks and frames; the robes keep their colours.
 """
 import os
 import xml.etree.ElementTree as ET
 
 import numpy as np
 
-from assetlib import FACEBOX, STANDARD16, SVG_NS, WINDOW, nearest_indices, render_svg
+from assetlib import FACEBOX, OUT, STANDARD16, SVG_NS, WINDOW, nearest_indices, render_svg
 from strips import (BLUE, GREEN, GREY, K, MAROON, NAVY, OLIVE, RED, SILVER, TABLE_SRC, WHITE, YELLOW,
                     hstack, save_indexed)
 
@@ -18,6 +24,16 @@ RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
 
 
 SUIT_INK = [K, RED, RED, K]
+
+
+# the four-colour deck: spades black, hearts red, diamonds blue, clubs green
+SUIT_INK_FOUR = [K, RED, BLUE, GREEN]
+
+
+# the least contrast a new suit colour of the four-colour deck keeps on the
+# white face (the ratio of relative luminances, as for text on a page; blue
+# has 8.6, green 5.1, the classic red 4.0)
+MIN_CONTRAST = 4.5
 
 
 # robe colours of the court figures, per suit: (A, B)
@@ -106,13 +122,14 @@ PIP_LAYOUT = {
 ACE_SIZE = {"spade": (33, 36), "heart": (29, 28), "diamond": (25, 34), "club": (29, 30)}
 
 
-def build_cards():
+def draw_faces(suit_ink):
+    """The 52 faces (index arrays) with each suit drawn in suit_ink[suit]."""
     maps = read_maps(os.path.join(TABLE_SRC, "card_pixels.txt"))
     courts = read_maps(os.path.join(TABLE_SRC, "court_pixels.txt"))
     paths = suit_paths()
     frames = []
     for s, suit in enumerate(SUITS):
-        ink = SUIT_INK[s]
+        ink = suit_ink[s]
         robe_a, robe_b = ROBES[s]
         for r, rank in enumerate(RANKS):
             card = np.full((CH, CW), WHITE, dtype=int)
@@ -160,8 +177,47 @@ def build_cards():
             card[-1, :] = K
             card[:, -1] = K
             frames.append(card)
-    strip = hstack(frames)
-    save_indexed("card_g.bmp", STANDARD16, strip, 4, 16)
+    return frames
+
+
+def relative_luminance(rgb):
+    def channel(v):
+        v = v / 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_on_white(index):
+    return 1.05 / (relative_luminance(STANDARD16[index]) + 0.05)
+
+
+def check_four_colour(classic, four):
+    """Every four-colour face is its classic face with the suit's colour
+    changed, and nothing else: a pixel differs only where the classic face has
+    the suit's classic colour, and there it has the suit's four-colour one."""
+    if len(set(SUIT_INK_FOUR)) != len(SUIT_INK_FOUR):
+        raise ValueError("two suits of the four-colour deck share a colour")
+    for s, ink in enumerate(SUIT_INK_FOUR):
+        if ink != SUIT_INK[s] and contrast_on_white(ink) < MIN_CONTRAST:
+            raise ValueError("the colour of suit %s has a contrast of %.2f on white, below %.1f"
+                             % (SUITS[s], contrast_on_white(ink), MIN_CONTRAST))
+    for code, (a, b) in enumerate(zip(classic, four)):
+        s = code // 13
+        changed = a != b
+        if np.any(changed & ((a != SUIT_INK[s]) | (b != SUIT_INK_FOUR[s]))):
+            raise ValueError("four-colour card %d differs from the classic one outside the suit colour" % code)
+        if SUIT_INK[s] != SUIT_INK_FOUR[s] and not np.any(changed):
+            raise ValueError("four-colour card %d keeps the classic colour" % code)
+
+
+def build_cards():
+    classic = draw_faces(SUIT_INK)
+    four = draw_faces(SUIT_INK_FOUR)
+    check_four_colour(classic, four)
+    save_indexed("card_g.bmp", STANDARD16, hstack(classic), 4, 16)
+    os.makedirs(os.path.join(OUT, "four-colour"), exist_ok=True)
+    save_indexed("four-colour/card_g.bmp", STANDARD16, hstack(four), 4, 16)
 
 
 URA_PALETTE = [(255, 255, 255), FACEBOX, WINDOW, (0, 0, 0)]
