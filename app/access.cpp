@@ -38,6 +38,7 @@ void Access::TakeInput(const plat::InputEvent& e) {
       app_->SetMuted(!app_->Muted());
       if (app_->Muted()) app_->backend().PlaySound(nullptr, 0);
       Say(narrator_.MuteLine(app_->Muted()), true);
+      if (mute_changed_) mute_changed_(app_->Muted());
       break;
     case KeyAction::Kind::kDeck:
       deck_.Choose(*form_, !deck_.FourColour());

@@ -46,6 +46,9 @@ class Access : private plat::TApplicationObserver {
   std::function<void(bool four_colour)> OnDeckChanged;
   bool NarrationOn() const { return on_; }
 
+  // Who hears each time the player turns the sound off or on (by its key).
+  void OnMuteChanged(std::function<void(bool muted)> changed) { mute_changed_ = std::move(changed); }
+
  private:
   void TakeInput(const plat::InputEvent& e) override;
   void InputHandled(const plat::InputEvent&) override {
@@ -68,6 +71,7 @@ class Access : private plat::TApplicationObserver {
   std::string last_;        // the last line said, for the repeat key
   bool cut_next_ = false;   // the next line comes from a new press
   std::shared_future<bool> turn_on_when_;
+  std::function<void(bool)> mute_changed_;
   std::optional<plat::TRect> ring_;
 };
 

@@ -59,6 +59,7 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
   access.TurnOnWhen(start.screen_reader);
   plat::TApplication app(backend);
   StartApplication(app);
+  app.SetMuted(start.muted);
   // The test deck goes in before the creation handler shuffles, and is taken
   // by that first shuffle only.
   std::deque<std::vector<std::int32_t>> decks;
@@ -67,6 +68,7 @@ GameEnd PlayGame(plat::Backend& backend, const GameStart& start) {
     TForm1* form = CreateGameForm(app, language, [&decks](TForm1& f) { DealDecks(f, decks); });
     // Keys, the focus ring and the narration, over the game as it is, and
     // the deck the player chose.
+    access.OnMuteChanged(start.mute_changed);
     access.OnDeckChanged = start.deck_changed;
     access.Attach(app, *form, start.four_colour);
   } catch (const std::exception& e) {

@@ -48,6 +48,10 @@ struct GameStart {
   // When valid, and the narration is off: turns it on once it says true (a
   // screen reader runs). Looked at without waiting.
   std::shared_future<bool> screen_reader;
+  // Sound off from the start (the player's remembered choice: M turns it on
+  // again), and who hears of each time the player turns it off or on.
+  bool muted = false;
+  std::function<void(bool muted)> mute_changed;
   // The card faces shown from the start: the four-colour deck, or the classic one.
   bool four_colour = false;
   // Told the deck now shown each time the player switches it (the C key).

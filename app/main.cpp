@@ -21,8 +21,8 @@ namespace {
 
 const std::string kScales = "1 to " + std::to_string(plat::kMaxScale);
 const std::string kUsage =
-    "usage: tamoril [--scale N|auto] [--mute] [--lang ja|en] [--four-colour|--two-colour] [--narrate[=lines]] [--help] "
-    "[--version]";
+    "usage: tamoril [--scale N|auto] [--fullscreen|--windowed] [--sharp|--smooth] [--mute] [--lang ja|en] "
+    "[--four-colour|--two-colour] [--narrate[=lines]] [--help] [--version]";
 
 void PrintHelp() {
   plat::Report(plat::Channel::kOut,
@@ -30,8 +30,10 @@ void PrintHelp() {
                    "\n\n"
                    "Five-card draw poker against a cartoon dog, played with the mouse, the\n"
                    "keyboard or a game controller (see Keys in README.md).\n\n"
-                   "  --scale N   show the window N times larger (N from " + kScales + "), pixels kept sharp;\n"
+                   "  --scale N   open the window N times larger (N from " + kScales + ");\n"
                    "              auto (the default) follows the desktop's scale as far as the screen allows\n"
+                   "  --fullscreen, --windowed  start fullscreen or in a window (F11 switches)\n"
+                   "  --sharp, --smooth  scale by whole pixels, or as large as fits, filtered (P switches)\n"
                    "  --mute      play no sound\n"
                    "  --lang L    the language of the words on the table: ja (Japanese) or en\n"
                    "              (English); without it, Japanese on a Japanese system, else English\n"
@@ -45,8 +47,49 @@ void PrintHelp() {
                    "              line each (UTF-8), for a braille display or a speech program:\n"
                    "              tamoril --narrate=lines | espeak-ng\n"
                    "  --help      show this help and exit\n"
-                   "  --version   show the version and exit\n");
+                   "  --version   show the version and exit\n\n"
+                   "The choices made while playing (fullscreen, the window's size, the scaling,\n"
+                   "sound) are kept in\n  " + std::string(tamoril::kSettingsPlace) + "\n"
+                   "(delete it to go back to the defaults).\n");
 }
+
+// The player's choices kept between runs: read at the start, written
+// whenever one changes (and the window's size when the game ends).
+class Remembered {
+ public:
+  Remembered() {
+    path_ = tamoril::SettingsPath(no_place_);
+    if (path_.empty()) return;
+    const tamoril::LoadedSettings loaded = tamoril::LoadSettings(path_);
+    if (!loaded.notice.empty()) plat::Report(plat::Channel::kErr, loaded.notice + "\n");
+    saved_ = now_ = loaded.settings;
+  }
+  const tamoril::Settings& Now() const { return now_; }
+  tamoril::Settings& Change() { return now_; }
+
+  // Writes the file when the choices differ from what it holds; says once
+  // when it cannot.
+  void Keep() {
+    if (now_ == saved_) return;
+    std::string notice;
+    if (path_.empty()) {
+      notice = "tamoril: no place for the settings file (" + no_place_ + "); choices are not kept";
+    } else {
+      notice = tamoril::SaveSettings(path_, now_);
+    }
+    if (notice.empty()) {
+      saved_ = now_;
+    } else if (!said_) {
+      plat::Report(plat::Channel::kErr, notice + "\n");
+      said_ = true;
+    }
+  }
+
+ private:
+  std::string path_, no_place_;
+  tamoril::Settings saved_, now_;
+  bool said_ = false;
+};
 
 // A refused argument: one line with the usage, then the program ends with
 // status 2 (main catches this).
@@ -78,29 +121,13 @@ std::optional<std::string> OptionValue(const std::string& name, const std::strin
   return std::nullopt;
 }
 
-// The deck the game starts with: the option's, else the one the settings file
-// keeps; a switch while playing is written there (the file read afresh, so
-// that only the deck changes). Without a place for the file nothing is kept.
-void ChooseDeck(tamoril::GameStart& start, std::optional<bool> option) {
-  std::string why;
-  const std::string path = tamoril::SettingsPath(why);
-  start.four_colour = option.value_or(false);
-  if (path.empty()) return;
-  const tamoril::LoadedSettings kept = tamoril::LoadSettings(path);
-  if (!kept.notice.empty()) plat::Report(plat::Channel::kErr, kept.notice + "\n");
-  start.four_colour = option.value_or(kept.settings.four_colour);
-  start.deck_changed = [path](bool four_colour) {
-    tamoril::Settings s = tamoril::LoadSettings(path).settings;
-    s.four_colour = four_colour;
-    const std::string failed = tamoril::SaveSettings(path, s);
-    if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
-  };
-}
-
 int Run(int argc, char** argv) {
   plat::SdlBackend::Options options;
   std::optional<tamoril::LineOutput> lines;  // made before the game, which says lines until its end
   tamoril::GameStart start;
+  bool scale_given = false;
+  std::optional<bool> fullscreen;
+  std::optional<plat::Scaling> scaling;
   std::optional<bool> four_colour;
   enum class Narration { kAuto, kSpeech, kLines } narration = Narration::kAuto;
   for (int i = 1; i < argc; ++i) {
@@ -115,6 +142,10 @@ int Run(int argc, char** argv) {
     }
     if (a == "--mute") {
       options.mute = true;
+    } else if (a == "--fullscreen" || a == "--windowed") {
+      fullscreen = a == "--fullscreen";
+    } else if (a == "--sharp" || a == "--smooth") {
+      scaling = a == "--sharp" ? plat::Scaling::kSharp : plat::Scaling::kSmooth;
     } else if (a == "--four-colour" || a == "--two-colour") {
       four_colour = a == "--four-colour";
     } else if (a == "--narrate") {
@@ -123,6 +154,7 @@ int Run(int argc, char** argv) {
       if (a != "--narrate=lines") UsageError("narrate " + Quoted(a.substr(10)) + " is not lines");
       narration = Narration::kLines;
     } else if (auto v = OptionValue("--scale", "auto or a number from " + kScales, argc, argv, i)) {
+      scale_given = true;
       if (*v == "auto") {
         options.scale = plat::kAutoScale;
       } else {
@@ -139,9 +171,37 @@ int Run(int argc, char** argv) {
     }
   }
   start.system_language = tamoril::SystemLanguage();
-  ChooseDeck(start, four_colour);
 
+  // What the command line says wins over what was remembered; a scale asked
+  // for decides the window's size.
+  Remembered remembered;
+  const tamoril::Settings& kept = remembered.Now();
+  options.fullscreen = fullscreen.value_or(kept.fullscreen);
+  options.scaling = scaling.value_or(kept.scaling);
+  if (!scale_given) {
+    options.width = kept.width;
+    options.height = kept.height;
+  }
+  start.muted = !kept.sound;
+  // The deck: the option's, else the one last chosen by C.
+  start.four_colour = four_colour.value_or(kept.four_colour);
+  start.deck_changed = [&remembered](bool four) {
+    remembered.Change().four_colour = four;
+    remembered.Keep();
+  };
+  start.mute_changed = [&remembered](bool muted) {
+    remembered.Change().sound = !muted;
+    remembered.Keep();
+  };
+  plat::SdlBackend* shown = nullptr;
+  options.choice_changed = [&remembered, &shown] {
+    const plat::SdlBackend::Choices c = shown->CurrentChoices();
+    remembered.Change().fullscreen = c.fullscreen;
+    remembered.Change().scaling = c.scaling;
+    remembered.Keep();
+  };
   plat::SdlBackend backend(options);
+  shown = &backend;
   if (!backend.Init()) return 1;
   // The narration: the system's speech (from the start with --narrate or a
   // screen reader, else from F8), or lines on standard output.
@@ -158,23 +218,25 @@ int Run(int argc, char** argv) {
     start.narrate = [&speech](const std::string& line, bool cuts_in) { speech->Say(line, cuts_in); };
     // Without --narrate, as its key last left it (the settings file), else
     // as a running screen reader decides; the key's choice is kept.
-    std::string no_place;
-    const std::string settings_path = tamoril::SettingsPath(no_place);
-    const tamoril::NarrationChoice kept =
-        settings_path.empty() ? tamoril::NarrationChoice::kAuto : tamoril::LoadSettings(settings_path).settings.narration;
-    start.narration_on = narration == Narration::kSpeech || kept == tamoril::NarrationChoice::kOn;
-    if (narration == Narration::kAuto && kept == tamoril::NarrationChoice::kAuto)
+    start.narration_on = narration == Narration::kSpeech || kept.narration == tamoril::NarrationChoice::kOn;
+    if (narration == Narration::kAuto && kept.narration == tamoril::NarrationChoice::kAuto)
       start.screen_reader = tamoril::ScreenReaderRunning().share();
-    start.narration_turned = [settings_path](bool on) {
-      if (settings_path.empty()) return;
-      tamoril::Settings settings = tamoril::LoadSettings(settings_path).settings;
-      settings.narration = on ? tamoril::NarrationChoice::kOn : tamoril::NarrationChoice::kOff;
-      const std::string failed = tamoril::SaveSettings(settings_path, settings);
-      if (!failed.empty()) plat::Report(plat::Channel::kErr, failed + "\n");
+    start.narration_turned = [&remembered](bool on) {
+      remembered.Change().narration = on ? tamoril::NarrationChoice::kOn : tamoril::NarrationChoice::kOff;
+      remembered.Keep();
     };
   }
+  const tamoril::GameEnd end = tamoril::PlayGame(backend, start);
+  // The window's size, when the player changed it (never while fullscreen:
+  // this is the size it had in a window).
+  const plat::SdlBackend::Choices c = backend.CurrentChoices();
+  if (c.width > 0 && (c.width != c.opened_width || c.height != c.opened_height)) {
+    remembered.Change().width = c.width;
+    remembered.Change().height = c.height;
+    remembered.Keep();
+  }
   int status = 1;
-  switch (tamoril::PlayGame(backend, start)) {
+  switch (end) {
     case tamoril::GameEnd::kClosed:
       status = backend.WindowLost() ? 1 : 0;
       break;

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table_view.h"
+
 namespace tamoril {
 
-enum class Scaling { kSharp, kSmooth };
+using plat::Scaling;
 // The narration: as a running screen reader decides, or as its key left it.
 enum class NarrationChoice { kAuto, kOff, kOn };
 

@@ -29,7 +29,7 @@ LoadedSettings LoadSettings(const std::string& path) {
 
 std::string SaveSettings(const std::string& path, const Settings& settings) {
   std::string why;
-  if (settings_io::ReplaceFile(path, FormatSettings(settings), why)) return {};
+  if (settings_io::ReplaceWhole(path, FormatSettings(settings), why)) return {};
   return Named(path) + ": " + why + "; choices are not kept";
 }
 

@@ -13,6 +13,9 @@
 
 namespace tamoril {
 
+// Where the file is, as the help says it.
+extern const char* const kSettingsPlace;
+
 // The file's path (UTF-8), or empty when the system gives no place for it
 // (HOME unset); `why` then says what is missing.
 std::string SettingsPath(std::string& why);
@@ -47,7 +50,7 @@ Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
 // Makes the folders of `path` that are missing, then writes `bytes` to a
 // temporary file in the same folder, flushes it to the disk and renames it
 // over `path`. False with `why` on any failure, with nothing left behind.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why);
+bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& why);
 }  // namespace settings_io
 
 }  // namespace tamoril

@@ -14,6 +14,8 @@
 
 namespace tamoril {
 
+const char* const kSettingsPlace = "~/.config/tamoril/settings ($XDG_CONFIG_HOME/tamoril/settings if set)";
+
 std::string SettingsPath(std::string& why) {
   // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -71,7 +73,8 @@ bool MakeFolders(const std::string& folder, std::string& why) {
 Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why) {
   Descriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (d.fd < 0) {
-    if (errno == ENOENT) return Read::kAbsent;
+    // A file where a folder of the path should be: no settings file either.
+    if (errno == ENOENT || errno == ENOTDIR) return Read::kAbsent;
     why = Error("cannot open", errno);
     return Read::kFailed;
   }
@@ -104,7 +107,7 @@ Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
   return Read::kOk;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& why) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   if (!MakeFolders(folder, why)) return false;

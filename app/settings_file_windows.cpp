@@ -58,6 +58,8 @@ bool MakeFolders(const std::wstring& folder, std::string& why) {
 
 }  // namespace
 
+const char* const kSettingsPlace = "%APPDATA%\\Tamoril\\settings";
+
 std::string SettingsPath(std::string& why) {
   const wchar_t* appdata = _wgetenv(L"APPDATA");
   if (appdata && appdata[0] != L'\0') return Utf8(appdata) + "\\Tamoril\\settings";
@@ -114,7 +116,7 @@ Read ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
   return Read::kOk;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& why) {
   const std::wstring wide = Wide(path);
   const std::size_t slash = wide.find_last_of(L"\\/");
   if (slash != std::wstring::npos && !MakeFolders(wide.substr(0, slash), why)) return false;

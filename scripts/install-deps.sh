@@ -12,8 +12,9 @@ pkgs=(
   libspeechd-dev speech-dispatcher
   # the real-window tests: a virtual X server, clicks and screenshots, and
   # Mesa's software OpenGL for the window shown through an OpenGL texture when
-  # the environment asks SDL for one (tests/e2e/fit_and_close.sh)
-  xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil
+  # the environment asks SDL for one (tests/e2e/fit_and_close.sh), and a small
+  # window manager for fullscreen and resizing (tests/e2e/window_fit.sh)
+  xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri python3-pil openbox
   # the packaging test
   desktop-file-utils appstream
   # the second compiler of the tests, and fuzzing with libFuzzer and the sanitizers

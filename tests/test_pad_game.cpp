@@ -23,6 +23,7 @@
 
 #include "app/entry.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "tests/support/dummy_sdl_window.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(PadGame, AWholeGameByControllerAlone) {
   // The dummy driver's window never has the input focus, and SDL gives a
   // controller's events only to a focused window unless told otherwise.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  plat::SdlBackend backend(plat::SdlBackend::Options{1, /*mute=*/true, /*fit_screen=*/false});
+  plat::SdlBackend backend(tamoril_test::DummyOptions(1));
   ASSERT_TRUE(backend.Init());
 
   Said said;

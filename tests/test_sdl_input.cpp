@@ -20,6 +20,8 @@ constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
 constexpr std::uint32_t kWindowPixel = 0xFF0080;  // the same as a framebuffer word
 
 struct Window : tamoril_test::DummySdlWindow {
+  Window() = default;
+  explicit Window(const plat::SdlBackend::Options& options) : DummySdlWindow(options) {}
   std::vector<plat::InputEvent> Drain() {
     std::vector<plat::InputEvent> got;
     plat::InputEvent e;
@@ -80,6 +82,69 @@ TEST(SdlInput, KeysByMeaningOncePerPress) {
   }
 }
 
+// The window's own keys switch fullscreen and the scaling and never reach the
+// game: F11 and Alt+Enter toggle fullscreen, Escape only leaves it, P switches
+// sharp and smooth. Enter alone still presses; Escape while windowed is the
+// game's.
+TEST(SdlInput, TheWindowsOwnKeysNeverReachTheGame) {
+  int changes = 0;
+  plat::SdlBackend::Options options = tamoril_test::DummyOptions(1);
+  options.choice_changed = [&changes] { ++changes; };
+  Window w(options);
+  ASSERT_TRUE(w.ok);
+  namespace k = plat::keys;
+  using plat::Scaling;
+  const struct {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode code;
+    Uint16 mod;
+    std::optional<std::uint32_t> game_key;
+    bool fullscreen;
+    Scaling scaling;
+  } cases[] = {
+      {"Enter presses", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, k::kEnter, false, Scaling::kSharp},
+      {"Escape while windowed is the game's", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, k::kEscape, false,
+       Scaling::kSharp},
+      {"F11: fullscreen", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, std::nullopt, true, Scaling::kSharp},
+      {"Enter in fullscreen presses", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, k::kEnter, true,
+       Scaling::kSharp},
+      {"Escape leaves fullscreen, nothing else", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, std::nullopt, false,
+       Scaling::kSharp},
+      {"Alt+Enter: fullscreen", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, std::nullopt, true, Scaling::kSharp},
+      {"Alt+Enter again: back", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT, std::nullopt, false, Scaling::kSharp},
+      {"Ctrl+Alt+Enter never presses", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, std::nullopt,
+       false, Scaling::kSharp},
+      {"P: smooth", SDLK_p, SDL_SCANCODE_P, KMOD_NONE, std::nullopt, false, Scaling::kSmooth},
+      {"Ctrl+P is nobody's", SDLK_p, SDL_SCANCODE_P, KMOD_LCTRL, std::nullopt, false, Scaling::kSmooth},
+      {"P again: sharp", SDLK_p, SDL_SCANCODE_P, KMOD_NONE, std::nullopt, false, Scaling::kSharp},
+      {"F11 and back with F11", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, std::nullopt, true, Scaling::kSharp},
+      {"", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, std::nullopt, false, Scaling::kSharp},
+  };
+  int want_changes = 0;
+  bool was_fullscreen = false;
+  Scaling was_scaling = Scaling::kSharp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.Key(c.sym, c.code, c.mod);
+    const auto got = KeysOf(w.Drain());
+    if (c.game_key) EXPECT_EQ(got, std::vector<std::uint32_t>{*c.game_key});
+    else EXPECT_TRUE(got.empty());
+    const plat::SdlBackend::Choices now = w.backend.CurrentChoices();
+    EXPECT_EQ(now.fullscreen, c.fullscreen);
+    EXPECT_EQ(bool(SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP), c.fullscreen);
+    EXPECT_EQ(now.scaling, c.scaling);
+    want_changes += (c.fullscreen != was_fullscreen) + (c.scaling != was_scaling);
+    was_fullscreen = c.fullscreen;
+    was_scaling = c.scaling;
+    EXPECT_EQ(changes, want_changes);
+  }
+  // Back from fullscreen, the window's size is the one it had.
+  const plat::SdlBackend::Choices end = w.backend.CurrentChoices();
+  EXPECT_EQ(end.width, kWidth);
+  EXPECT_EQ(end.height, kHeight);
+}
+
 TEST(SdlInput, TheRingShowsOverThePictureAndGoesWithoutATrace) {
   Window w;
   ASSERT_TRUE(w.ok);
@@ -119,6 +184,27 @@ TEST(SdlInput, TheRingShowsOverThePictureAndGoesWithoutATrace) {
   for (int y = 0; y < kHeight; y += 3)
     for (int x = 0; x < kWidth; x += 3)
       ASSERT_EQ(w.ScreenPixel(x, y), fb[std::size_t(y) * kWidth + x]) << x << "," << y;
+}
+
+// A window made smaller than the picture from outside: the ring by the right
+// edge is cut to the window, never drawn or shown past it (AddressSanitizer
+// in the sanitizer build; on X11 a rectangle past the window is an error).
+TEST(SdlInput, TheRingInAWindowSmallerThanThePictureIsCutToIt) {
+  Window w;
+  ASSERT_TRUE(w.ok);
+  SDL_SetWindowMinimumSize(w.window, 1, 1);
+  SDL_SetWindowSize(w.window, 400, kHeight);
+  w.Drain();
+  std::vector<std::uint32_t> fb(std::size_t(kWidth) * kHeight, kWindowPixel);
+  w.backend.Present(fb.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
+  // Across the edge: the part inside shows.
+  w.backend.ShowFocus(plat::TRect{380, 100, 450, 160});
+  EXPECT_EQ(w.ScreenPixel(380 - 2, 130), 0xFFE600u);
+  // Wholly past it: nothing shows, and the old ring's place is the picture again.
+  w.backend.ShowFocus(plat::TRect{412, 384, 472, 444});
+  EXPECT_EQ(w.ScreenPixel(380 - 2, 130), kWindowPixel);
+  EXPECT_EQ(w.ScreenPixel(399, 400), kWindowPixel);
+  EXPECT_EQ(SDL_GetWindowSurface(w.window)->w, 400);
 }
 
 TEST(SdlInput, AControllerPluggedInPlaysAndGoes) {

@@ -20,11 +20,12 @@
 namespace {
 
 constexpr int kWidth = layout::kClientWidth, kHeight = layout::kClientHeight;
-constexpr plat::TColor kWindowColour = layout::kWindowColour;
+constexpr plat::TColor kBarsColour = plat::kBarsColour;  // round the picture in a larger window
 
 // A backend with its window open on the dummy driver, and that window.
 struct ScaledWindow : tamoril_test::DummySdlWindow {
   explicit ScaledWindow(int scale) : DummySdlWindow(scale) {}
+  explicit ScaledWindow(const plat::SdlBackend::Options& options) : DummySdlWindow(options) {}
 
   void Press(int x, int y, Uint8 button, Uint32 type = SDL_MOUSEBUTTONDOWN) {
     SDL_Event ev{};
@@ -70,7 +71,12 @@ TEST_P(SdlScale, WindowIsTheClientAreaTimesTheScale) {
   SDL_GetWindowSize(w.window, &width, &height);
   EXPECT_EQ(width, kWidth * n);
   EXPECT_EQ(height, kHeight * n);
-  EXPECT_FALSE(SDL_GetWindowFlags(w.window) & SDL_WINDOW_RESIZABLE);
+  // The player may resize it, never below the table at scale 1.
+  EXPECT_TRUE(SDL_GetWindowFlags(w.window) & SDL_WINDOW_RESIZABLE);
+  int min_w = 0, min_h = 0;
+  SDL_GetWindowMinimumSize(w.window, &min_w, &min_h);
+  EXPECT_EQ(min_w, kWidth);
+  EXPECT_EQ(min_h, kHeight);
 }
 
 TEST_P(SdlScale, PressesAnywhereInABlockReachTheGameAsItsPixel) {
@@ -139,31 +145,40 @@ TEST_P(SdlScale, EveryGamePixelIsASharpBlock) {
   EXPECT_EQ(wrong, 0);
 }
 
-// A window manager that ignores the fixed-size hints (or xdotool) may give the
-// window any size. The picture then sits at its scale in the window's top-left
-// corner, cut off, when the window is smaller, and centred on the window colour
-// when it is larger; presses go through the same placement. A present that
-// wrote the picture's full rows into a smaller surface would write past it
+// The window at any size (a window manager that ignores the smallest size, or
+// xdotool, may even make it smaller than the table). The picture then sits at
+// the largest whole scale that fits, centred between the bars, or at scale
+// 1 in the window's top-left corner, cut off, when the window is smaller than
+// that; presses go through the same placement. A present that wrote the
+// picture's full rows into a smaller surface would write past it
 // (AddressSanitizer in the sanitizer build).
 TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
   const int n = GetParam();
   ScaledWindow w(n);
   ASSERT_TRUE(w.ok);
+  SDL_SetWindowMinimumSize(w.window, 1, 1);
   const std::vector<std::uint32_t> picture = Picture(0);
   w.backend.Present(picture.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   struct Case {
     int width, height;  // window size in screen pixels
-    int x, y;           // where the picture's top-left corner should be
+    int scale;          // the whole scale the picture should be shown at
   };
   const Case cases[] = {
-      {kWidth * n / 2, kHeight * n / 3, 0, 0},                     // smaller: cut off
-      {40, 30, 0, 0},                                                // much smaller
-      {kWidth * n + 100, kHeight * n + 61, 50, 30},                  // larger: centred
-      {kWidth * n - 7, kHeight * n + 20, 0, 10},                     // narrower and taller
-      {kWidth * n, kHeight * n, 0, 0},                               // back to its own size
+      {kWidth / 2, kHeight / 3, 1},                                 // smaller than the table: cut off
+      {40, 30, 1},                                                  // much smaller
+      {kWidth * n + 100, kHeight * n + 61, n},                      // larger: centred
+      {kWidth * n - 7, kHeight * n + 20, std::max(1, n - 1)},       // narrower and taller: one scale less
+      {kWidth * n, kHeight * n, n},                                 // back to its own size
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << n << ", window " << c.width << " x " << c.height);
+  for (const Case& k : cases) {
+    // Where the picture's top-left corner should be: centred, or at the corner
+    // when it does not fit.
+    struct {
+      int width, height, x, y;
+    } c{k.width, k.height, std::max(0, (k.width - kWidth * k.scale) / 2), std::max(0, (k.height - kHeight * k.scale) / 2)};
+    const int s = k.scale;
+    SCOPED_TRACE(testing::Message() << "scale " << n << " shown at " << s << ", window " << c.width << " x "
+                                    << c.height);
     SDL_SetWindowSize(w.window, c.width, c.height);
     // The size change reaches the game as an exposure of the whole picture...
     plat::InputEvent e;
@@ -178,8 +193,8 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
     ASSERT_EQ(surf->h, c.height);
     auto want = [&](int sx, int sy, std::uint32_t salt) {
       const int px = sx - c.x, py = sy - c.y;
-      const bool on_picture = px >= 0 && py >= 0 && px < kWidth * n && py < kHeight * n;
-      return on_picture ? Pattern(px / n, py / n, salt) : plat::ToPixel(kWindowColour);
+      const bool on_picture = px >= 0 && py >= 0 && px < kWidth * s && py < kHeight * s;
+      return on_picture ? Pattern(px / s, py / s, salt) : plat::ToPixel(kBarsColour);
     };
     int wrong = 0;
     for (int sy = 0; sy < c.height; ++sy)
@@ -190,15 +205,15 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
     EXPECT_EQ(wrong, 0);
 
     // Presses on the picture reach the game as its pixels; beside it, nobody.
-    const int gx = std::min(5, (c.width - c.x) / n - 1), gy = std::min(7, (c.height - c.y) / n - 1);
-    w.Press(c.x + gx * n + n - 1, c.y + gy * n, SDL_BUTTON_LEFT);
+    const int gx = std::min(5, (c.width - c.x) / s - 1), gy = std::min(7, (c.height - c.y) / s - 1);
+    w.Press(c.x + gx * s + s - 1, c.y + gy * s, SDL_BUTTON_LEFT);
     plat::InputEvent press;
     ASSERT_TRUE(w.NextPress(press));
     EXPECT_EQ(press.x, gx);
     EXPECT_EQ(press.y, gy);
     if (c.x > 0) {
       w.Press(c.x - 1, c.y + 1, SDL_BUTTON_LEFT);
-      w.Press(c.x + kWidth * n, c.y + 1, SDL_BUTTON_LEFT);
+      w.Press(c.x + kWidth * s, c.y + 1, SDL_BUTTON_LEFT);
     }
     if (c.y > 0) w.Press(c.x + 1, c.y - 1, SDL_BUTTON_LEFT);
     EXPECT_FALSE(w.NextPress(press)) << "a press beside the picture reached the game at " << press.x << ", "
@@ -212,6 +227,54 @@ TEST_P(SdlScale, AResizedWindowShowsThePictureInItsPlaceAndPressesFollow) {
       EXPECT_EQ(w.ScreenPixel(sx, sy), want(sx, sy, 0x5A5A5A)) << "at " << sx << ", " << sy;
     w.backend.Present(picture.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
   }
+}
+
+// Smooth: the whole table as large as the window allows with its proportions,
+// centred between bars, its corners the table's corner pixels; presses land on
+// the table pixel under them and on the bars on nothing. P switches back to
+// sharp blocks.
+TEST(SdlSmooth, TheLargestProportionalPictureAndPressesFollow) {
+  plat::SdlBackend::Options options = tamoril_test::DummyOptions(1);
+  options.scaling = plat::Scaling::kSmooth;
+  ScaledWindow w(options);
+  ASSERT_TRUE(w.ok);
+  SDL_SetWindowSize(w.window, 1366, 768);
+  plat::InputEvent e;
+  while (w.backend.PollEvent(e)) {
+  }
+  const std::vector<std::uint32_t> picture = Picture(0);
+  w.backend.Present(picture.data(), kWidth, kHeight, {{0, 0, kWidth, kHeight}});
+  const plat::TableView v = plat::FitTable(1366, 768, kWidth, kHeight, plat::Scaling::kSmooth);
+  ASSERT_EQ(v.scale, 0);
+  ASSERT_EQ(v.h, 768);
+  EXPECT_EQ(w.ScreenPixel(v.x - 1, 300), plat::ToPixel(kBarsColour));
+  EXPECT_EQ(w.ScreenPixel(v.x + v.w, 300), plat::ToPixel(kBarsColour));
+  EXPECT_EQ(w.ScreenPixel(v.x, 0), Pattern(0, 0, 0));
+  EXPECT_EQ(w.ScreenPixel(v.x + v.w - 1, v.h - 1), Pattern(kWidth - 1, kHeight - 1, 0));
+  w.Press(v.x + v.w / 2, v.h / 2, SDL_BUTTON_LEFT);
+  plat::InputEvent press;
+  ASSERT_TRUE(w.NextPress(press));
+  EXPECT_EQ(press.x, kWidth / 2);
+  EXPECT_EQ(press.y, kHeight / 2);
+  w.Press(v.x - 1, 10, SDL_BUTTON_LEFT);
+  EXPECT_FALSE(w.NextPress(press));
+
+  // P: the whole picture again, in sharp blocks (here scale 1, centred).
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = SDL_GetWindowID(w.window);
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_p;
+  key.key.keysym.scancode = SDL_SCANCODE_P;
+  SDL_PushEvent(&key);
+  bool exposed = false;
+  while (w.backend.PollEvent(e)) exposed = exposed || e.kind == plat::InputEvent::Kind::Expose;
+  EXPECT_TRUE(exposed);
+  w.backend.Present(picture.data(), kWidth, kHeight, {{3, 3, 4, 4}});
+  const int x = (1366 - kWidth) / 2, y = (768 - kHeight) / 2;
+  EXPECT_EQ(w.ScreenPixel(x, y), Pattern(0, 0, 0));
+  EXPECT_EQ(w.ScreenPixel(x + 100, y + 50), Pattern(100, 50, 0));
+  EXPECT_EQ(w.ScreenPixel(x - 1, y), plat::ToPixel(kBarsColour));
 }
 
 // What reaches the screen: the dummy driver writes every window update it is

@@ -53,9 +53,14 @@ class SettingsFile : public testing::Test {
 };
 
 TEST_F(SettingsFile, MissingFileIsQuietDefaults) {
-  const auto r = LoadSettings(Path("settings"));
-  EXPECT_EQ(r.settings, Settings{});
-  EXPECT_EQ(r.notice, "");
+  // No file, and a file where a folder of its path should be.
+  Write(Path("plain"), "not a folder");
+  for (const std::string& path : {Path("settings"), Path("plain") + "/settings"}) {
+    SCOPED_TRACE(path);
+    const auto r = LoadSettings(path);
+    EXPECT_EQ(r.settings, Settings{});
+    EXPECT_EQ(r.notice, "");
+  }
 }
 
 struct DamageCase {

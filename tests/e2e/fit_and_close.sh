@@ -42,6 +42,9 @@ mkdir -p "$WORK"
 
 . "$HERE/../support/window_lib.sh"
 ERR_FILE=$WORK/err
+# A settings file of the test's own, never the player's.
+rm -rf "$WORK/config"
+export XDG_CONFIG_HOME="$WORK/config"
 
 XVFB=
 cleanup() {

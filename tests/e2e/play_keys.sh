@@ -29,7 +29,7 @@ case $TAMORIL in
   *.exe)
     RUN=("$HERE/../windows/wine.sh")
     # Wine draws the frame of an unmanaged window itself, and is slow.
-    PICTURE_X=3 PICTURE_Y=22 WAIT_SECONDS=60 WAIT_POLL=0.5 ;;
+    PICTURE_X=4 PICTURE_Y=23 WAIT_SECONDS=60 WAIT_POLL=0.5 ;;
 esac
 
 # Types a key into the game's window (XTEST, as a keyboard does).

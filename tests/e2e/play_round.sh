@@ -6,7 +6,7 @@
 #   title (the title picture, crimson logo letters) -> click ->
 #   face box, the opponent's card backs, the player's five cards sorted ->
 #   the window shrunk from outside (as a tiling window manager does), then
-#   enlarged: the picture stays in place, centred on the window colour ->
+#   enlarged: the picture stays in place, centred between the bars ->
 #   keep all cards (pressed in the enlarged window) -> bet, showdown and fold
 #   buttons -> showdown -> the window back to its size -> result
 #   screen (name plates, the opponent's cards, next-round button) -> next
@@ -109,11 +109,17 @@ step "the window shrunk from outside: the top-left part of the picture, the game
 resize 400 300
 wait_for "the upper part of the face box in the shrunk window" face_box_top
 wait_for "the opponent's card backs in the shrunk window" backs:0,3
+# The focus ring moved onto a target beyond the window's right edge: drawn and
+# shown only where the window is, and the game plays on.
+xdotool windowfocus --sync "$WID" 2>/dev/null
+xdotool key Left Left
+wait_for "the shrunk window after the ring moved" face_box_top
+kill -0 "$PID" 2>/dev/null || fail "the game ended when the ring went past the shrunk window's edge"
 
-step "the window enlarged: the picture centred on the window colour"
+step "the window enlarged: the picture centred between the bars"
 resize 800 600
 wait_for "the exchange button in the enlarged window" keep
-wait_for "the window colour round the picture" border
+wait_for "the bars round the picture" border
 holds face_box || fail "the face box is not in its place in the enlarged window"
 holds backs || fail "the opponent's cards are not in their place in the enlarged window"
 

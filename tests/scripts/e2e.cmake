@@ -27,6 +27,15 @@ add_test(NAME e2e_play_keys
 set_tests_properties(e2e_play_keys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
+# The window on a large screen under a window manager (openbox): fullscreen,
+# sharp and smooth scaling, resizing, the choices kept, damaged settings files
+# (tests/e2e/window_fit.sh).
+add_test(NAME e2e_window_fit
+         COMMAND bash ${e2e_tests_dir}/e2e/window_fit.sh $<TARGET_FILE:tamoril>
+                 ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_window_fit)
+set_tests_properties(e2e_window_fit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+                     ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
+
 # The deck switched by its key in the real window (tests/e2e/deck_window.sh).
 add_test(NAME e2e_deck_window
          COMMAND bash ${e2e_tests_dir}/e2e/deck_window.sh $<TARGET_FILE:tamoril>

@@ -12,9 +12,19 @@
 
 namespace tamoril_test {
 
+// Silent, and opened at its stored place at the asked scale whatever the
+// dummy screen (always 1024 x 768) would allow.
+inline plat::SdlBackend::Options DummyOptions(int scale) {
+  plat::SdlBackend::Options o;
+  o.scale = scale;
+  o.mute = true;
+  o.fit_screen = false;
+  return o;
+}
+
 struct DummySdlWindow {
-  explicit DummySdlWindow(int scale = 1)
-      : backend(plat::SdlBackend::Options{scale, /*mute=*/true, /*fit_screen=*/false}) {
+  explicit DummySdlWindow(int scale = 1) : DummySdlWindow(DummyOptions(scale)) {}
+  explicit DummySdlWindow(const plat::SdlBackend::Options& options) : backend(options) {
     // The dummy driver even when the environment names another one.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ok = backend.Init();

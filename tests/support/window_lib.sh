@@ -16,6 +16,9 @@
 #   PICTURE_X, PICTURE_Y  where the game's picture (CLIENT_W x CLIENT_H) sits inside the
 #                X window (0, 0 unless a frame or a larger window moves it):
 #                presses land on the picture and every check reads game pixels
+#   PICTURE_VIEW "W,H": the picture's size on the screen when it is shown
+#                larger (empty: CLIENT_W x CLIENT_H)
+#   SCREEN_SIZE  "WxH" of the virtual screen (before open_window_test; 1024x768)
 #   WAIT_SECONDS, WAIT_POLL  how long wait_for waits and how often it looks
 #
 # The table's facts come from the build's table_layout.json, named by
@@ -62,13 +65,20 @@ open_window_test() {
     fi
   done
   /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "SKIP: python3-pil is not installed" >&2; exit 77; }
-  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$script" --inside "$@"
+  exec xvfb-run -a -s "-noreset -screen 0 ${SCREEN_SIZE:-1024x768}x24" bash "$script" --inside "$@"
 }
 
-# A folder for the test's shots, emptied of the last run's.
+# A folder for the test's shots, emptied of the last run's. The game's
+# settings file goes there too, fresh for each run: the player's own is never
+# read or written by a test, nor one test's by the next.
 fresh_work() {
   mkdir -p "$WORK"
   rm -f "$WORK"/*.png
+  rm -rf "$WORK/config"
+  export XDG_CONFIG_HOME="$WORK/config"
+  # Under Wine the file is in the prefix's own application data: none from an
+  # earlier test there.
+  if [ -n "${WINEPREFIX-}" ]; then rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Tamoril; fi
 }
 
 # Fails the test: the message, the last shot kept as failed.png, what the
@@ -103,6 +113,7 @@ set_extra_env() {
 # tools/drive/game_window.py on the window WID, with the test's settings.
 drive() {
   /usr/bin/python3 "$_support/../../tools/drive/game_window.py" --window "$WID" --picture "$PICTURE_X,$PICTURE_Y" \
+    ${PICTURE_VIEW:+--view "$PICTURE_VIEW"} \
     --assets "$ASSETS" ${PID:+--pid "$PID"} --timeout "$WAIT_SECONDS" --poll "$WAIT_POLL" --keep "$WORK/now.png" "$@"
 }
 

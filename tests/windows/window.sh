@@ -2,7 +2,8 @@
 # The Windows program in a real window, under Wine and Xvfb: the window shows
 # with the caption "Tamoril" and the game's client area holding the title
 # picture (pixels against the stored strips), a press deals a round (face box,
-# the opponent's card backs, the exchange button), and closing the window
+# the opponent's card backs, the exchange button), F11 makes it fullscreen and
+# back, a resize by the frame's corner keeps the table centred, and closing the window
 # ends the program with status 0. There is no sound card here: the program
 # says so in one line and plays on silently. Started with no console, a
 # refused option shows in a message box, and the status is still 2.
@@ -23,7 +24,7 @@ WORK=$3
 fresh_work
 # Wine draws the frame of an unmanaged window itself: the client area starts
 # this far into the X window.
-FRAME_LEFT=3 FRAME_TOP=22 FRAME_RIGHT=3 FRAME_BOTTOM=3
+FRAME_LEFT=4 FRAME_TOP=23 FRAME_RIGHT=4 FRAME_BOTTOM=4
 PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
 # Wine is slow to start and to draw: look less often, wait longer.
 WAIT_SECONDS=60 WAIT_POLL=0.5
@@ -49,6 +50,36 @@ wait_for "the face box" face_box
 wait_for "the opponent's five card backs" backs
 wait_for "the exchange button after the deal" keep
 cp "$WORK/now.png" "$WORK/dealt.png"
+
+step "F11: fullscreen over the whole screen, the table centred between the bars; F11 again: the window back"
+key() { xdotool windowfocus --sync "$WID" 2>/dev/null; xdotool key --clearmodifiers "$1"; }
+wait_size() {
+  local deadline=$((SECONDS + 60))
+  while [ "$(window_size)" != "$1" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the window is $(window_size), not $1"
+    sleep 0.2
+  done
+}
+screen=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+key F11
+wait_size "$screen"
+sw=${screen%x*} sh=${screen#*x}
+PICTURE_X=$(((sw - CLIENT_W) / 2)) PICTURE_Y=$(((sh - CLIENT_H) / 2))
+wait_for "the exchange button in the middle of the fullscreen window" keep border
+key F11
+wait_size "$want"
+PICTURE_X=$FRAME_LEFT PICTURE_Y=$FRAME_TOP
+wait_for "the exchange button in the window again" keep
+
+step "resized by its frame's corner: the table centred in the larger window"
+# Wine draws the frame of its unmanaged windows and sizes them itself (an X
+# resize from outside would not reach the program): the corner is dragged.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1 \
+  mousemove $((X + WIDTH - 2 + 760 - CLIENT_W)) $((Y + HEIGHT - 2 + 560 - CLIENT_H)) mouseup 1
+wait_size "$((760 + FRAME_LEFT + FRAME_RIGHT))x$((560 + FRAME_TOP + FRAME_BOTTOM))"
+PICTURE_X=$((FRAME_LEFT + (760 - CLIENT_W) / 2)) PICTURE_Y=$((FRAME_TOP + (560 - CLIENT_H) / 2))
+wait_for "the exchange button in the resized window" keep
 
 step "closing the window ends the program with status 0"
 # taskkill without /f asks the program's windows to close (WM_CLOSE), as the
@@ -78,5 +109,5 @@ wait_end "its message box closed" 30
 [ -s "$WORK/box_stdout.txt" ] || [ -s "$WORK/box_stderr.txt" ] &&
   fail "the program wrote to standard handles it was not given: $(cat "$WORK/box_stdout.txt" "$WORK/box_stderr.txt")"
 
-echo "PASS: caption, client area, title picture, deal, close with status 0; the error box with status 2"
+echo "PASS: caption, client area, title picture, deal, F11 and back, a resize, close with status 0; the error box with status 2"
 exit 0

@@ -23,13 +23,16 @@ when a wait runs out or the program ends first; status 2 on a wrong call):
     game_window.py [OPTIONS] wait CHECK...     shoots until one shot shows every CHECK
     game_window.py [OPTIONS] cards ROW         the cards (0..51, -1: none) of a row: cpu, player
   OPTIONS: --window WID  --picture X,Y (where the picture sits in the X window:
-  Wine's frame, or the margin of a larger window)  --assets DIR  --pid PID (the
+  Wine's frame, or the margin of a larger window)  --view W,H (the picture's
+  size on the screen when the window shows it larger: shots are read back at
+  the table's size, presses land on the screen pixel nearest the table
+  pixel's centre)  --assets DIR  --pid PID (the
   waits fail once it has ended)  --timeout S  --poll S  --keep FILE (the last
   shot, as PNG)  --caption TEXT (find)  --layout FILE (else $TAMORIL_LAYOUT)
 
 The checks, each "NAME" or "NAME:ARG" (see CHECKS below): title, face_box,
 face_box_top, backs[:K,K...], button:PLACE=FRAME, keep, betting, result,
-cleared, table, end_picture, border, ring:K, no_ring:K, not_black,
+cleared, table, end_picture, border, ring:K, no_ring:K, not_black, sharp,
 faces:ROW[=four-colour].
 """
 import argparse
@@ -49,7 +52,7 @@ RING = (0xFF, 0xE6, 0x00)        # the yellow of the focus ring (the window laye
 NEAR = 8                         # a colour within this of another, each channel, is that colour
 # Wine draws the frame of an unmanaged window itself (the test prefixes ask for
 # unmanaged windows): the client area starts this far into the X window.
-WINE_FRAME = (3, 22)
+WINE_FRAME = (4, 23)
 
 _layout = None
 _assets = os.environ.get("TAMORIL_ASSETS", "")
@@ -135,16 +138,25 @@ class Window:
     """An X window of the game. `picture` is where the game's picture sits in
     it: (0, 0), Wine's frame, or the margin of a window larger than the game."""
 
-    def __init__(self, wid, picture=(0, 0)):
+    def __init__(self, wid, picture=(0, 0), view=None):
         self.wid = str(wid)
         self.picture = picture
+        self.view = view
         self.display = os.environ.get("DISPLAY")
-        geo = dict(line.partition("=")[::2] for line in xdo("getwindowgeometry", "--shell", self.wid).splitlines())
-        self.x, self.y = int(geo["X"]), int(geo["Y"])
-        self.w, self.h = int(geo["WIDTH"]), int(geo["HEIGHT"])
+        # xwininfo's place, not xdotool's: under a window manager that frames
+        # the window, xdotool's is off by the frame.
+        info = subprocess.run(["xwininfo", "-id", self.wid], capture_output=True, text=True).stdout
+        geo = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines())}
+        self.x, self.y = int(geo["Absolute upper-left X"]), int(geo["Absolute upper-left Y"])
+        self.w, self.h = int(geo["Width"]), int(geo["Height"])
 
     def click(self, x, y, button=1):
-        """A press at picture pixel (x, y)."""
+        """A press at picture pixel (x, y): on a larger view, the screen pixel
+        nearest its centre."""
+        if self.view:
+            lay = facts()
+            x = (2 * x + 1) * self.view[0] // (2 * lay.width)
+            y = (2 * y + 1) * self.view[1] // (2 * lay.height)
         xdo("mousemove", "--window", self.wid, self.picture[0] + x, self.picture[1] + y, "click", button)
 
     def press(self, name, button=1):
@@ -159,7 +171,7 @@ class Window:
         """The window as it shows now."""
         whole = ImageGrab.grab(bbox=(self.x, self.y, self.x + self.w, self.y + self.h),
                                xdisplay=self.display).convert("RGB")
-        return Shot(whole, self.picture)
+        return Shot(whole, self.picture, self.view)
 
     def wait_until(self, *checks, timeout=30.0, what=None, proc=None, poll=0.25):
         """The first shot that shows every check (CHECKS below), taken within
@@ -202,11 +214,15 @@ class Shot:
     """One shot of the window; `picture` the game's picture in it (what lies
     outside the window reads black)."""
 
-    def __init__(self, window_image, offset=(0, 0)):
+    def __init__(self, window_image, offset=(0, 0), view=None):
         self.window = window_image
         lay = facts()
         x, y = offset
-        self.picture = window_image.crop((x, y, x + lay.width, y + lay.height))
+        w, h = view or (lay.width, lay.height)
+        self.shown = window_image.crop((x, y, x + w, y + h))
+        # Larger on the screen: each table pixel read at its centre.
+        self.picture = self.shown if (w, h) == (lay.width, lay.height) else \
+            self.shown.resize((lay.width, lay.height), Image.NEAREST)
 
     def pixel(self, x, y):
         return self.picture.getpixel((x, y))
@@ -340,9 +356,9 @@ def _end_picture(shot, _):
 
 
 def _border(shot, _):
-    """The window colour round the picture, in a window larger than the game's."""
+    """The bars round the picture, in a window larger than the game's."""
     w, h = shot.window.size
-    return all(hex6(shot.window.getpixel(p)) == facts().colours["window"] for p in ((3, 3), (w - 4, h - 4)))
+    return all(hex6(shot.window.getpixel(p)) == facts().colours["bars"] for p in ((3, 3), (w - 4, h - 4)))
 
 
 def _ring_probes(k):
@@ -364,6 +380,12 @@ def _no_ring(shot, arg):
 
 def _not_black(shot, _):
     return shot.picture.getbbox() is not None
+
+
+def _sharp(shot, _):
+    """The picture on the screen is, pixel for pixel, the table's picture
+    enlarged by a whole factor: every table pixel an even block."""
+    return ImageChops.difference(shot.shown, shot.picture.resize(shot.shown.size, Image.NEAREST)).getbbox() is None
 
 
 def _faces(shot, arg):
@@ -390,6 +412,7 @@ CHECKS = {
     "ring": _ring,
     "no_ring": _no_ring,
     "not_black": _not_black,
+    "sharp": _sharp,
     "faces": _faces,
 }
 
@@ -400,6 +423,7 @@ def main(argv):
     ap = argparse.ArgumentParser(prog="game_window.py", description="The game's real window, driven from outside.")
     ap.add_argument("--window")
     ap.add_argument("--picture", default="0,0")
+    ap.add_argument("--view")
     ap.add_argument("--assets")
     ap.add_argument("--pid", type=int)
     ap.add_argument("--timeout", type=float, default=30)
@@ -422,7 +446,8 @@ def main(argv):
             return 0
         if not a.window:
             ap.error("--window is needed")
-        win = Window(a.window, picture)
+        view = tuple(int(v) for v in a.view.split(",")) if a.view else None
+        win = Window(a.window, picture, view)
         last = []
 
         def shoot():

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "game/TableLayout.h"
+#include "platform/table_view.h"
 
 using namespace layout;
 
@@ -48,7 +49,8 @@ std::string Json() {
   o << "{\n";
   o << "  \"client\": {\"width\": " << kClientWidth << ", \"height\": " << kClientHeight << "},\n";
   o << "  \"colours\": {\"window\": \"" << Hex(kWindowColour) << "\", \"face_box_frame\": \"" << Hex(kFaceBoxFrame)
-    << "\", \"title\": \"" << Hex(kTitleColour) << "\", \"white\": \"" << Hex(plat::clWhite) << "\"},\n";
+    << "\", \"title\": \"" << Hex(kTitleColour) << "\", \"white\": \"" << Hex(plat::clWhite)
+    << "\", \"bars\": \"" << Hex(plat::kBarsColour) << "\"},\n";
   o << "  \"places\": {\n";
   o << "    \"logo1\": " << Pt(kLogo1X, kLogo1Y) << ", \"logo2\": " << Pt(kLogo2X, kLogo2Y) << ",\n";
   o << "    \"prompts\": [" << Pt(kPromptAX, kPromptAY) << ", " << Pt(kPromptBX, kPromptBY)

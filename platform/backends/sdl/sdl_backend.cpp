@@ -27,9 +27,9 @@ struct SdlBackend::Impl {
   bool video = false;
   int width = 0, height = 0;  // the game's picture, in game pixels
   int scale = 1;              // the scale the window was opened at
-  std::uint32_t border = 0;   // the window colour as a framebuffer word
+  std::uint32_t border = 0;   // the bars' colour round the picture (kBarsColour), as a framebuffer word
   // The window surface the last present drew on. SDL replaces it when the
-  // window changes size; a new one is cleared to the window colour first.
+  // window changes size; a new one is cleared to the bars colour first.
   // Null when the next present must put the whole window on the screen.
   SDL_Surface* surface = nullptr;
   int surface_w = 0, surface_h = 0;
@@ -38,6 +38,13 @@ struct SdlBackend::Impl {
   bool scale_refused = false;  // OpenWindow refused the requested scale
   bool no_audio = false;       // sound was wanted but no device opened
   bool controllers_up = false;  // the game-controller subsystem has been started
+  // The player's window choices: fullscreen, the scaling, and the window's
+  // size when last not fullscreen.
+  bool fullscreen = false;
+  Scaling scaling = Scaling::kSharp;
+  int windowed_w = 0, windowed_h = 0;
+  int opened_w = 0, opened_h = 0;
+  bool rescaled = false;  // the scaling changed: the game is asked for the whole picture
   // The focus ring (game pixels), and the framebuffer last shown, from which
   // the ring's old place is put back.
   std::optional<TRect> ring;
@@ -48,19 +55,6 @@ struct SdlBackend::Impl {
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
   std::map<std::pair<SDL_JoystickID, int>, int> stick;
 };
-
-namespace {
-// Where the game's picture sits in a window of w x h screen pixels: centred
-// when the window is larger than the picture at its scale, from the top-left
-// corner (the rest cut off) when it is smaller. A window manager that ignores
-// the fixed-size hints, or a tool such as xdotool, may give the window any size.
-struct Placement {
-  int x = 0, y = 0;  // screen pixel of the picture's top-left corner
-};
-Placement Place(int window_w, int window_h, int picture_w, int picture_h) {
-  return {std::max(0, (window_w - picture_w) / 2), std::max(0, (window_h - picture_h) / 2)};
-}
-}  // namespace
 
 SdlBackend::SdlBackend(Options options) : options_(options), impl_(std::make_unique<Impl>()) {}
 
@@ -80,6 +74,9 @@ bool SdlBackend::WindowLost() const { return impl_->lost; }
 int SdlBackend::Scale() const { return impl_->scale; }
 void* SdlBackend::NativeWindow() const { return sdl_system::NativeWindow(impl_->window); }
 int SdlBackend::ControllersOpen() const { return int(impl_->controllers.size()); }
+SdlBackend::Choices SdlBackend::CurrentChoices() const {
+  return {impl_->fullscreen, impl_->scaling, impl_->windowed_w, impl_->windowed_h, impl_->opened_w, impl_->opened_h};
+}
 
 namespace {
 
@@ -238,11 +235,11 @@ int DisplayAt(SDL_Point point) {
 bool SdlBackend::OpenWindow(const WindowSpec& spec) {
   impl_->width = spec.client_width;
   impl_->height = spec.client_height;
-  impl_->border = ToPixel(spec.color);
+  impl_->border = ToPixel(kBarsColour);
   // Opened hidden first: the desktop's scale is read through the window's
   // connection, and the size and place follow from it.
   impl_->window = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.client_width,
-                                   spec.client_height, SDL_WINDOW_HIDDEN);
+                                   spec.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!impl_->window) {
     Report(Channel::kErr, std::string("tamoril: cannot open the window (") + SDL_GetError() + ")\n");
     return false;
@@ -272,9 +269,25 @@ bool SdlBackend::OpenWindow(const WindowSpec& spec) {
     return false;
   }
   impl_->scale = place.scale;
-  // Not resizable: a fixed client area with no maximise; minimising works.
-  SDL_SetWindowSize(impl_->window, spec.client_width * place.scale, spec.client_height * place.scale);
+  impl_->scaling = options_.scaling;
+  // Resizable, never smaller than the table at scale 1. A remembered size
+  // (not when a scale was asked for) is kept inside the free part of the
+  // screen and opens at the place the scale would have.
+  SDL_SetWindowMinimumSize(impl_->window, spec.client_width, spec.client_height);
+  int w = spec.client_width * place.scale, h = spec.client_height * place.scale;
+  if (options_.width > 0 && options_.height > 0) {
+    w = std::clamp(options_.width, spec.client_width, std::max(spec.client_width, usable.w));
+    h = std::clamp(options_.height, spec.client_height, std::max(spec.client_height, usable.h));
+    place.x = std::clamp(place.x, usable.x, std::max(usable.x, usable.x + usable.w - w));
+    place.y = std::clamp(place.y, usable.y, std::max(usable.y, usable.y + usable.h - h));
+  }
+  SDL_SetWindowSize(impl_->window, w, h);
   SDL_SetWindowPosition(impl_->window, place.x, place.y);
+  impl_->windowed_w = impl_->opened_w = w;
+  impl_->windowed_h = impl_->opened_h = h;
+  // Fullscreen from the start (the player's choice, not a change of it).
+  if (options_.fullscreen && SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+    impl_->fullscreen = true;
   if (SDL_Surface* icon = IconSurface(spec.icon)) {
     SDL_SetWindowIcon(impl_->window, icon);
     SDL_FreeSurface(icon);
@@ -324,15 +337,21 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         // (in a window larger than it) reach nobody.
         int window_w = 0, window_h = 0;
         SDL_GetWindowSize(impl_->window, &window_w, &window_h);
-        const int n = impl_->scale;
-        const Placement at = Place(window_w, window_h, impl_->width * n, impl_->height * n);
-        const int x = ev.button.x - at.x, y = ev.button.y - at.y;
-        if (x < 0 || y < 0 || x >= impl_->width * n || y >= impl_->height * n) break;
-        e = {InputEvent::Kind::MouseDown, x / n, y / n, b, {}};
+        const TableView view = FitTable(window_w, window_h, impl_->width, impl_->height, impl_->scaling);
+        const std::optional<TablePoint> at = TableAt(view, impl_->width, impl_->height, ev.button.x, ev.button.y);
+        if (!at) break;
+        e = {InputEvent::Kind::MouseDown, at->x, at->y, b, {}};
         return true;
       }
       case SDL_KEYDOWN: {
         if (ev.key.repeat) break;  // a held key presses once
+        if (WindowKey(ev.key.keysym.sym, ev.key.keysym.mod)) {
+          if (!impl_->rescaled) break;
+          // The whole picture again, at its new scaling.
+          impl_->rescaled = false;
+          e = {InputEvent::Kind::Expose, 0, 0, TMouseButton::mbLeft, {0, 0, impl_->width, impl_->height}};
+          return true;
+        }
         const std::uint32_t key = KeyOf(ev.key.keysym);
         if (key == 0) break;
         e = {InputEvent::Kind::Key, 0, 0, TMouseButton::mbLeft, {}};
@@ -384,6 +403,12 @@ bool SdlBackend::PollEvent(InputEvent& e) {
         // A new size, or a window the system must show again: the next present
         // puts the whole window on the screen (the picture in its place), even
         // where the surface already holds those pixels.
+        // The size the window goes back to when it leaves fullscreen: the
+        // window's size now, not the event's (one from the way into
+        // fullscreen may come after the way out).
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !impl_->fullscreen &&
+            !(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN))
+          SDL_GetWindowSize(impl_->window, &impl_->windowed_w, &impl_->windowed_h);
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
             ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           impl_->surface = nullptr;
@@ -419,6 +444,35 @@ void SdlBackend::RestAudio() {
   if (impl_->audio) impl_->audio->RestIfSilent();
 }
 
+namespace {
+
+// Copies window rectangle `area` (inside the picture and the surface) of a
+// sharp view: each game pixel a block of view.scale x view.scale.
+void CopySharp(const std::uint32_t* fb, int width, const TableView& view, const TRect& area, SDL_Surface* surf) {
+  const int n = view.scale;
+  auto row = [surf](std::int64_t dy) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
+  };
+  const std::size_t span = std::size_t(area.Width()) * 4;
+  for (std::int64_t dy = area.Top; dy < area.Bottom; ++dy) {
+    std::uint32_t* dst = row(dy) + area.Left;
+    if (dy > area.Top && (dy - view.y) % n != 0) {
+      std::memcpy(dst, row(dy - 1) + area.Left, span);  // the same game row as the screen row above
+      continue;
+    }
+    const std::uint32_t* src = fb + std::size_t((dy - view.y) / n) * std::size_t(width);
+    if (n == 1) {
+      std::memcpy(dst, src + (area.Left - view.x), span);
+    } else {
+      for (std::int64_t dx = area.Left; dx < area.Right; ++dx) dst[dx - area.Left] = src[(dx - view.x) / n];
+    }
+  }
+}
+
+SDL_Rect ToSdl(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+}  // namespace
+
 void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const std::vector<TRect>& rects) {
   if (!impl_->window || impl_->closed) return;
   impl_->last_fb = fb;
@@ -426,7 +480,6 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
   // surface of the new size, and the old one is gone.
   SDL_Surface* surf = SDL_GetWindowSurface(impl_->window);
   if (!surf || surf->format->BytesPerPixel != 4) return;
-  const int n = impl_->scale;
   const TRect picture{0, 0, width, height};
   // A new surface holds nothing yet: all of the picture goes in.
   const bool fresh = surf != impl_->surface || surf->w != impl_->surface_w || surf->h != impl_->surface_h;
@@ -436,63 +489,95 @@ void SdlBackend::Present(const std::uint32_t* fb, int width, int height, const s
     for (const TRect& r : rects)
       if (const TRect c = Intersect(r, picture); !c.Empty()) parts.push_back(c);
   if (parts.empty() && !impl_->force_ring) return;
-  // The picture at its scale fits an int (at most four times the game's
-  // size); the offsets into the surface below are 64-bit.
-  const Placement at = Place(surf->w, surf->h, width * n, height * n);
+  const TableView view = FitTable(surf->w, surf->h, width, height, impl_->scaling);
+  // Nothing is ever drawn or shown outside the surface: a window made smaller
+  // than the picture (by the player, a window manager or another program)
+  // shows what fits.
+  const TRect bounds{0, 0, surf->w, surf->h};
   if (fresh) {
-    // The window colour round the picture, where the window is larger.
+    // The bars round the picture, where the window is larger.
     SDL_FillRect(surf, nullptr, impl_->border);
     impl_->surface = surf;
     impl_->surface_w = surf->w;
     impl_->surface_h = surf->h;
   }
   if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-  // The window surface is 32-bit XRGB, the framebuffer's own layout.
-  auto row = [surf](std::int64_t dy) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surf->pixels) + std::size_t(dy) * surf->pitch);
-  };
-  // Each part is copied as it is, scaled by whole pixels: the framework says
-  // what changed, so nothing is compared here.
+  // The window surface is 32-bit XRGB, the framebuffer's own layout. Each part
+  // is drawn as it is: the framework says what changed, so nothing is compared.
   std::vector<SDL_Rect> shown;
   shown.reserve(parts.size() + 1);
   for (const TRect& r : parts) {
-    // The part of the window the rectangle covers, clipped to the surface.
-    const std::int64_t left = std::int64_t(at.x) + std::int64_t(r.Left) * n;
-    const std::int64_t top = std::int64_t(at.y) + std::int64_t(r.Top) * n;
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t(at.x) + std::int64_t(r.Right) * n, surf->w);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(at.y) + std::int64_t(r.Bottom) * n, surf->h);
-    if (right <= left || bottom <= top) continue;
-    const std::size_t span = std::size_t(right - left) * 4;
-    for (std::int64_t dy = top; dy < bottom; ++dy) {
-      std::uint32_t* dst = row(dy) + left;
-      if (dy > top && (dy - at.y) % n != 0) {
-        std::memcpy(dst, row(dy - 1) + left, span);  // the same game row as the screen row above
-        continue;
-      }
-      const std::uint32_t* src = fb + std::size_t((dy - at.y) / n) * std::size_t(width);
-      if (n == 1) {
-        std::memcpy(dst, src + (left - at.x), span);
-      } else {
-        for (std::int64_t dx = left; dx < right; ++dx) dst[dx - left] = src[(dx - at.x) / n];
-      }
+    const TRect area = Intersect(WindowArea(view, width, height, r), bounds);
+    if (area.Empty()) continue;
+    if (view.scale > 0) {
+      CopySharp(fb, width, view, area, surf);
+    } else {
+      DrawSmooth(fb, width, height, view, area, static_cast<std::uint32_t*>(surf->pixels),
+                 std::size_t(surf->pitch) / 4);
     }
-    shown.push_back({int(left), int(top), int(right - left), int(bottom - top)});
+    shown.push_back(ToSdl(area));
   }
   if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-  // The focus ring goes over the picture again where a copy covered it.
+  // The focus ring goes over the picture again where a copy covered it; its
+  // lines are as thick as a game pixel shows.
   if (impl_->ring) {
     const TRect g = focus_ring::Area(*impl_->ring, width, height);
     bool covered = impl_->force_ring;
     for (const TRect& r : parts) covered = covered || !Intersect(r, g).Empty();
-    if (covered && !g.Empty()) {
-      const SDL_Rect ring{at.x + g.Left * n, at.y + g.Top * n, g.Width() * n, g.Height() * n};
-      DrawRing(surf, ring, n);
-      shown.push_back(ring);
+    const TRect box = WindowBox(view, width, height, g);
+    if (covered && !box.Empty()) {
+      const int unit = view.scale > 0 ? view.scale : std::max(1, view.w / width);
+      DrawRing(surf, ToSdl(box), unit);
+      if (const TRect on_screen = Intersect(box, bounds); !on_screen.Empty()) shown.push_back(ToSdl(on_screen));
     }
   }
-  if (fresh) SDL_UpdateWindowSurface(impl_->window);
-  else if (!shown.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), int(shown.size()));
+  {
+    // An X error from showing the picture is said, never the end of the game.
+    X11Presenting presenting;
+    if (fresh) SDL_UpdateWindowSurface(impl_->window);
+    else if (!shown.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), int(shown.size()));
+  }
   StartControllers();
+}
+
+bool SdlBackend::WindowKey(std::int32_t sym, std::uint16_t mod) {
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool plain = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+  const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if ((sym == SDLK_F11 && plain) || (enter && alt && (mod & (KMOD_CTRL | KMOD_GUI)) == 0)) {
+    SetFullscreen(!impl_->fullscreen);
+    return true;
+  }
+  // Alt+Enter never presses, whatever else is held.
+  if (enter && alt) return true;
+  if (sym == SDLK_ESCAPE && plain && impl_->fullscreen) {
+    SetFullscreen(false);
+    return true;
+  }
+  if (sym == SDLK_p && plain) {
+    impl_->scaling = impl_->scaling == Scaling::kSharp ? Scaling::kSmooth : Scaling::kSharp;
+    impl_->surface = nullptr;  // the next present draws the whole window anew
+    impl_->rescaled = true;
+    if (options_.choice_changed) options_.choice_changed();
+    return true;
+  }
+  return false;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  if (!impl_->window || on == impl_->fullscreen) return;
+  // The desktop's own resolution: no change of the display's mode. Leaving,
+  // the window gets back the size it had (not every system does that itself).
+  if (on) SDL_GetWindowSize(impl_->window, &impl_->windowed_w, &impl_->windowed_h);
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Report(Channel::kErr, std::string("tamoril: cannot switch fullscreen (") + SDL_GetError() + ")\n");
+    return;
+  }
+  impl_->fullscreen = on;
+  if (!on && impl_->windowed_w > 0 && impl_->windowed_h > 0)
+    SDL_SetWindowSize(impl_->window, impl_->windowed_w, impl_->windowed_h);
+  impl_->surface = nullptr;
+  if (options_.choice_changed) options_.choice_changed();
 }
 
 // Started once the first picture is on the screen, so that the window does

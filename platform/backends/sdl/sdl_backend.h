@@ -1,12 +1,19 @@
-// The real window: SDL2 video for a fixed-size window showing the framebuffer
-// (optionally scaled up by a whole factor with sharp pixels), mouse presses,
-// keys, game controllers' buttons and exposure as input events, the keyboard's
-// focus ring over the picture, SDL's millisecond counter, and SDL audio.
+// The real window: SDL2 video for a resizable window showing the framebuffer
+// (scaled to fit, sharp or smooth: platform/table_view.h, and fullscreen on
+// the desktop at the player's word), mouse presses, keys, game controllers'
+// buttons and exposure as input events, the keyboard's focus ring over the
+// picture, SDL's millisecond counter, and SDL audio.
+//
+// The window's own keys never reach the game: F11 and Alt+Enter switch
+// fullscreen on and off, Escape leaves it, and P switches between sharp and
+// smooth scaling.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/table_view.h"
 #include "platform/window_place.h"
 
 namespace plat {
@@ -24,6 +31,14 @@ class SdlBackend : public Backend {
     // at its stored place at the asked scale whatever the screen, for tests on
     // SDL's dummy driver, whose screen is always 1024 x 768.
     bool fit_screen = true;
+    // How the window opens: fullscreen on the desktop, or at this size in
+    // screen pixels (0: the table at `scale`), kept inside the screen and
+    // never smaller than the table.
+    bool fullscreen = false;
+    int width = 0, height = 0;
+    Scaling scaling = Scaling::kSharp;
+    // Called after the player switched fullscreen or the scaling by a key.
+    std::function<void()> choice_changed;
   };
   explicit SdlBackend(Options options);
   ~SdlBackend() override;
@@ -59,10 +74,24 @@ class SdlBackend : public Backend {
   // The window's system handle where accessibility needs one (Windows), else null.
   void* NativeWindow() const;
 
+  // The player's window choices as they stand: fullscreen or not, the scaling,
+  // and the window's size when last not fullscreen (0 x 0 before it opened).
+  struct Choices {
+    bool fullscreen = false;
+    Scaling scaling = Scaling::kSharp;
+    int width = 0, height = 0;
+    int opened_width = 0, opened_height = 0;  // the size it opened at
+  };
+  Choices CurrentChoices() const;
+
  private:
   // A close was asked for: hide the window and stop the sound at once.
   void CloseNow();
   void StartControllers();
+  // The window's own keys (fullscreen, scaling), by SDL key code and
+  // modifiers: true when the key was one of them.
+  bool WindowKey(std::int32_t sym, std::uint16_t mod);
+  void SetFullscreen(bool on);
   // The wait's own part in the sound: how long it may sleep before the audio
   // device may rest, and the rest itself.
   std::optional<std::uint32_t> AudioRestBound(std::optional<std::uint32_t> timeout_ms) const;

@@ -29,6 +29,8 @@ SDL_Window* g_window = nullptr;
 std::atomic<unsigned long> g_xwindow{0};
 std::atomic<bool> g_xwindow_gone{false};
 int (*g_xlib_error_handler)(Display*, XErrorEvent*) = nullptr;
+bool g_presenting = false;     // a picture is being shown (X11Presenting)
+bool g_present_failed = false;  // a present's error has been said
 
 int OnXError(Display* display, XErrorEvent* e) {
   if (g_xwindow != 0 && e->resourceid == g_xwindow) {
@@ -38,6 +40,17 @@ int OnXError(Display* display, XErrorEvent* e) {
     return 0;
   }
   if (g_xwindow_gone) return 0;
+  if (g_presenting) {
+    // Only writing here: the handler must not call Xlib.
+    if (!g_present_failed) {
+      char line[120];
+      std::snprintf(line, sizeof line, "tamoril: the window could not show a picture (X error %d, request %d); playing on\n",
+                    int(e->error_code), int(e->request_code));
+      std::fputs(line, stderr);
+      g_present_failed = true;
+    }
+    return 0;
+  }
   return g_xlib_error_handler ? g_xlib_error_handler(display, e) : 0;
 }
 
@@ -126,6 +139,9 @@ bool X11WindowDestroyed(const SDL_Event& ev) {
 }
 
 bool X11WindowGone() { return g_xwindow_gone && !Replaced(); }
+
+X11Presenting::X11Presenting() { g_presenting = true; }
+X11Presenting::~X11Presenting() { g_presenting = false; }
 #else
 void X11CatchErrors() {}
 void WatchX11Window(SDL_Window*) {}
@@ -133,6 +149,8 @@ void ForgetX11Window() {}
 double X11AnnouncedDpi(SDL_Window*) { return 0; }
 bool X11WindowDestroyed(const SDL_Event&) { return false; }
 bool X11WindowGone() { return false; }
+X11Presenting::X11Presenting() {}
+X11Presenting::~X11Presenting() {}
 #endif
 
 }  // namespace plat

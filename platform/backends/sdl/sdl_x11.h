@@ -31,4 +31,15 @@ bool X11WindowDestroyed(const SDL_Event& ev);
 // (and SDL did not replace it).
 bool X11WindowGone();
 
+// While one lives, an X error is a picture that could not be shown (said once
+// on standard error), never the end of the game: Xlib's own handler ends the
+// program on any error.
+class X11Presenting {
+ public:
+  X11Presenting();
+  ~X11Presenting();
+  X11Presenting(const X11Presenting&) = delete;
+  X11Presenting& operator=(const X11Presenting&) = delete;
+};
+
 }  // namespace plat
