@@ -33,14 +33,14 @@ set_tests_properties(e2e_play_keys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LA
 add_test(NAME e2e_window_fit
          COMMAND bash ${e2e_tests_dir}/e2e/window_fit.sh $<TARGET_FILE:tamoril>
                  ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_window_fit)
-set_tests_properties(e2e_window_fit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_window_fit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # The deck switched by its key in the real window (tests/e2e/deck_window.sh).
 add_test(NAME e2e_deck_window
          COMMAND bash ${e2e_tests_dir}/e2e/deck_window.sh $<TARGET_FILE:tamoril>
                  ${PROJECT_SOURCE_DIR}/assets/generated ${CMAKE_CURRENT_BINARY_DIR}/e2e_deck_window)
-set_tests_properties(e2e_deck_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_deck_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
 
 # Standard descriptors closed, and a narration that cannot be written or is
@@ -56,5 +56,5 @@ set_tests_properties(e2e_narrate_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400
 # a server that never answers (tests/e2e/speech.sh).
 add_test(NAME e2e_speech
          COMMAND bash ${e2e_tests_dir}/e2e/speech.sh $<TARGET_FILE:tamoril> ${CMAKE_CURRENT_BINARY_DIR}/e2e_speech)
-set_tests_properties(e2e_speech PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS e2e RESOURCE_LOCK x_server
+set_tests_properties(e2e_speech PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400 LABELS "e2e;slow" RESOURCE_LOCK x_server
                      ENVIRONMENT TAMORIL_LAYOUT=${TAMORIL_LAYOUT_JSON})
