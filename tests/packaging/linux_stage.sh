@@ -100,49 +100,41 @@ done
 # qemu and goes no further, while the same program without a thread plays:
 # so here the game runs muted, without narration and without a D-Bus session
 # bus (which would be started through an amd64 program). With no narration
-# to follow, the round is checked by its pictures: the first picture, Space
-# deals (the picture changes), 1 and X exchange (it changes again), and the
-# window closes with status 0.
+# to follow, the round is followed on the screen (tools/drive/game_window.py):
+# the title, Space deals, 1 and X exchange, S shows down, the result, N deals
+# the next round, and the window closes with status 0.
 cat > "$work/arm64-window.sh" <<EOF
 #!/bin/bash
+set -e
 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent SDL_AUDIODRIVER=bogus \
-  qemu-aarch64-static -L /usr/aarch64-linux-gnu "$work/arm64/usr/games/tamoril" --mute >"$work/arm64-window.log" 2>&1 &
+  qemu-aarch64-static -L /usr/aarch64-linux-gnu "$work/arm64/usr/games/tamoril" --mute --lang ja >"$work/arm64-window.log" 2>&1 &
 pid=\$!
-wid=
-for i in \$(seq 200); do
-  wid=\$(xdotool search --onlyvisible --name '^Tamoril\$' 2>/dev/null | head -1)
-  [ -n "\$wid" ] && break
-  kill -0 \$pid 2>/dev/null || { echo "the program ended before its window"; exit 1; }
-  sleep 0.3
+drive() { /usr/bin/python3 "$root/tools/drive/game_window.py" --assets "$root/assets/generated" --pid \$pid --timeout 90 "\$@"; }
+wid=\$(drive find)
+key() { xdotool windowfocus --sync "\$wid" 2>/dev/null; xdotool key "\$@"; }
+drive --window "\$wid" wait title
+xdotool mousemove 1000 700  # the pointer off the window
+key space
+drive --window "\$wid" wait keep
+key 1 x
+drive --window "\$wid" wait betting
+key s
+drive --window "\$wid" wait result
+# The result takes a press only once its script has run: press again until
+# the next deal shows (a press during the deal does nothing).
+for i in 1 2 3 4 5 6; do
+  key n
+  drive --window "\$wid" --timeout 15 wait keep && break
 done
-[ -n "\$wid" ] || { echo "no window"; kill \$pid; exit 1; }
-shot() { import -window "\$wid" rgb:"$work/arm64-\$1.rgb"; }
-# The picture changes once the game has acted on a key: wait for that.
-changed_from() {
-  for i in \$(seq 100); do
-    sleep 0.3
-    shot now
-    cmp -s "$work/arm64-\$1.rgb" "$work/arm64-now.rgb" || return 0
-  done
-  return 1
-}
-sleep 3
-shot title
-[ -s "$work/arm64-title.rgb" ] || { echo "no first picture"; kill \$pid; exit 1; }
-xdotool key --window "\$wid" space
-changed_from title || { echo "Space did not deal"; kill \$pid; exit 1; }
-sleep 8
-shot dealt
-xdotool key --window "\$wid" 1 x
-changed_from dealt || { echo "1 and X changed nothing"; kill \$pid; exit 1; }
+drive --window "\$wid" holds keep
 kill -TERM \$pid
 wait \$pid
 EOF
 if xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/arm64-window.sh"; then
-  ok "qemu: the arm64 package's program shows its first picture, deals on Space, exchanges on 1 and X, and closes"
+  ok "qemu: the arm64 package's program plays a round by keys (the title, the deal, the exchange, the showdown, the next deal) and closes"
 else
   cat "$work/arm64-window.log"
-  fail "the arm64 package's program under qemu did not play by keys"
+  fail "the arm64 package's program under qemu did not play a round by keys"
 fi
 took "arm64 under qemu" $t
 
