@@ -8,8 +8,8 @@ start-up from the present probe of bench/drive.py. Printed, never pass/fail
 (goals: within 0.002 of a core, within 5 ms). Run inside an X server:
 
     xvfb-run -a -s "-noreset -screen 0 1024x768x24" bench/narration_cost.py \\
-        --game build/app/tamoril --probe tamoril-present-probe.so \\
-        --layout build/table_layout.json [--pairs 3] [--startup-pairs N] [--secs 10]
+        --game build/app/tamoril [--pairs 3] [--startup-pairs N] [--secs 10]
+        [--probe tamoril-present-probe.so] [--layout build/table_layout.json]
 
 The server speaks nothing: its one output module (the generic one) appends
 each message to a file, as the end-to-end speech test does, so the figures
@@ -42,6 +42,16 @@ GenericLanguage "ja" "ja" "utf-8"
 AddVoice "en" "MALE1" "en"
 AddVoice "ja" "MALE1" "ja"
 """
+
+
+def build_probe(work):
+    """The present probe, compiled from bench/present_probe.c into `work`."""
+    out = os.path.join(work, "tamoril-present-probe.so")
+    src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "present_probe.c")
+    sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
+                         text=True).stdout.split()
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", out, src, *sdl, "-ldl"], check=True)
+    return out
 
 
 def start_server(work):
@@ -118,8 +128,8 @@ def total(share):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
-    ap.add_argument("--probe", required=True)
-    ap.add_argument("--layout", required=True)
+    ap.add_argument("--probe", help="tamoril-present-probe.so (default: built here from present_probe.c)")
+    ap.add_argument("--layout", help="table_layout.json (default: beside the game's build folder)")
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                      "assets", "generated"))
     ap.add_argument("--pairs", type=int, default=3)
@@ -129,10 +139,11 @@ def main():
     if not shutil.which("speech-dispatcher"):
         print("narration_cost: speech-dispatcher is not installed", file=sys.stderr)
         return 2
-    gw.use_layout(a.layout)
+    gw.use_layout(a.layout or os.path.join(os.path.dirname(os.path.abspath(a.game)), "..", "table_layout.json"))
     gw.use_assets(a.assets)
     load0 = os.getloadavg()
     with tempfile.TemporaryDirectory() as work:
+        probe = a.probe or build_probe(work)
         server, sock, said = start_server(work)
         try:
             base = dict(os.environ, SDL_AUDIODRIVER="dummy", SPEECHD_ADDRESS="unix_socket:" + sock,
@@ -158,7 +169,7 @@ def main():
             marks = {"off": {}, "on": {}}
             for i in range(a.startup_pairs or a.pairs):
                 order = ("off", "on") if i % 2 == 0 else ("on", "off")
-                got = {k: first_picture(a.game, a.probe, base, ["--lang", "ja", "--windowed", *opts[k]],
+                got = {k: first_picture(a.game, probe, base, ["--lang", "ja", "--windowed", *opts[k]],
                                           marks[k])
                        for k in order}
                 for k in ("off", "on"):
