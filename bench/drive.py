@@ -213,9 +213,10 @@ def floor_at_rest(exe, script, section, args, env):
 
 # ---------------------------------------------------------------- start-up
 
-def start_up(exe, probe, env, settle=1.5):
+def start_up(exe, probe, env, settle=1.5, args=()):
     """Milliseconds from process start to the first present showing a picture,
-    VmHWM after `settle` seconds, and the milestones on the way (ms)."""
+    VmHWM after `settle` seconds, and the milestones on the way (ms); `args`
+    are the program's arguments."""
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "present")
         tr = os.path.join(d, "trace")
@@ -225,7 +226,7 @@ def start_up(exe, probe, env, settle=1.5):
         # longer in SDL_Init, whichever program it is.
         time.sleep(0.5)
         t0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-        p = subprocess.Popen([exe], env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        p = subprocess.Popen([exe, *args], env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             end = now() + 20
             while now() < end:
