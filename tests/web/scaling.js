@@ -126,7 +126,7 @@ async function main() {
     await page.focus('#game');
     await page.keyboard.press('F11');
     await page.waitForFunction(() => window.fullscreenAsked === 1, {timeout: 5000});
-    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000}).catch(() => {});
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, {timeout: 5000});
     await page.evaluate(() => (document.fullscreenElement ? document.exitFullscreen() : null));
     await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
     await clickGame(page, 300, 150);
