@@ -4,7 +4,9 @@
 # small or scaled desktop windows, by touch; offline.js: installed, offline,
 # updated; keys.js: a whole game by keys and a gamepad, the live region and
 # the controls' names; pad.js: a whole game by gamepad alone; deck.js: the
-# four-colour deck by key and switch, remembered), and check the
+# four-colour deck by key and switch, remembered; scaling.js: P between sharp
+# and smooth scaling, remembered, clicks in both, and the whole screen by
+# F11 or Alt+Enter), and check the
 # page's zip. Screenshots of a failure go to build/web/test-shots/.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,7 +14,7 @@ cd "$(dirname "$0")"
 . ../../scripts/lib/version.sh
 bash setup.sh
 shots=../../build/web/test-shots
-for test in play screens offline keys pad deck; do
+for test in play screens offline keys pad deck scaling; do
   t=$SECONDS
   node "$test.js" --shots "$shots" "$@"
   took "browser test $test.js" $t

@@ -16,7 +16,9 @@
   that the English edition does not replace stops the build, so the two
   cannot drift apart unnoticed.
 - DIST/index.html's list of keys (KEYS) must name the keys of README.md's
-  list ("## Keys"), no more and no fewer: the build stops when they differ.
+  list ("## Keys"), no more and no fewer, and its list of the window's keys
+  (WINDOW_KEYS) those of README.md's "### The window's own keys": the build
+  stops when they differ.
 - DIST/sw.js: the service worker (web/sw.js) with the cache name
   tamoril-VERSION-<digest of the whole set> and every file of DIST but sw.js
   itself, each with its SHA-256.
@@ -126,20 +128,24 @@ def glossary():
 ARROWS = {"\u2190": "Left", "\u2192": "Right", "\u2191": "Up", "\u2193": "Down"}
 
 
-def readme_keys(readme):
-    """The keys named in the first column of the table under '## Keys'."""
-    section = re.search(r"^## Keys\n(.*?)(?=^##)", readme, re.S | re.M)
+WINDOW_KEYS = "### The window's own keys"
+
+
+def readme_keys(readme, heading="## Keys"):
+    """The keys named in the first column of the first table under `heading`."""
+    section = re.search(r"^%s[^\n]*\n(.*?)(?=^##)" % re.escape(heading), readme, re.S | re.M)
     if not section:
-        fail("README.md has no section '## Keys'")
+        fail("README.md has no section '%s'" % heading)
     keys = set()
-    for line in section.group(1).splitlines():
+    table = re.search(r"^\|.*?(?=^[^|]|\Z)", section.group(1), re.S | re.M)
+    for line in (table.group(0) if table else "").splitlines():
         if not line.startswith("|"):
             continue
         cell = line.strip().strip("|").split("|")[0].strip()
         if cell == "key" or set(cell) <= set("-: "):
             continue
         cell = re.sub(r"\(also ([^)]*)\)", r"/ \1", cell)
-        for name in re.split(r"\s*/\s*|\s+or\s+", cell):
+        for name in re.split(r"\s*/\s*|,?\s+or\s+", cell):
             span = re.fullmatch(r"(\d) to (\d)", name.strip())
             if span:
                 keys.update(str(d) for d in range(int(span.group(1)), int(span.group(2)) + 1))
@@ -150,11 +156,11 @@ def readme_keys(readme):
     return keys
 
 
-def page_keys(page):
+def page_keys(page, name="KEYS"):
     """The keys of the page's list (var KEYS = [...]), arrows by their names."""
-    block = re.search(r"var KEYS = \[(.*?)\n  \];", page, re.S)
+    block = re.search(r"var %s = \[(.*?)\n  \];" % name, page, re.S)
     if not block:
-        fail("index.html has no list of keys (var KEYS = [...])")
+        fail("index.html has no list of keys (var %s = [...])" % name)
     keys = set()
     for names in re.findall(r"keys: \[([^\]]*)\]", block.group(1)):
         keys.update(ARROWS.get(n, n) for n in re.findall(r"'([^']*)'", names))
@@ -179,6 +185,10 @@ def fill_page(dist, version, layout_path):
     readme, listed = readme_keys(read("README.md")), page_keys(page)
     if readme != listed:
         fail("the page's keys differ from README.md's: only in README.md %s, only on the page %s"
+             % (sorted(readme - listed), sorted(listed - readme)))
+    readme, listed = readme_keys(read("README.md"), WINDOW_KEYS), page_keys(page, "WINDOW_KEYS")
+    if readme != listed:
+        fail("the page's window keys differ from README.md's: only in README.md %s, only on the page %s"
              % (sorted(readme - listed), sorted(listed - readme)))
     try:
         lay = layout.load(layout_path)

@@ -126,8 +126,9 @@ mergeInto(LibraryManager.library, {
       var key = named[e.key];
       if (key === undefined && e.key.length === 1) {
         var c = e.key.toLowerCase();
-        // M is the page's mute switch (web/index.html), not the game's key.
-        if (/^[a-z0-9]$/.test(c) && c !== 'm') key = c.charCodeAt(0);
+        // M (the mute switch) and P (the scaling) are the page's own keys
+        // (web/index.html), not the game's.
+        if (/^[a-z0-9]$/.test(c) && c !== 'm' && c !== 'p') key = c.charCodeAt(0);
       }
       // Digits from the number row on layouts that put other characters there.
       if (key === undefined && /^(Digit|Numpad)[1-9]$/.test(e.code)) key = e.code.charCodeAt(e.code.length - 1);
