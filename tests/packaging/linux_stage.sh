@@ -98,14 +98,18 @@ done
 # Under qemu-user on these machines, a program that starts a thread of its
 # own (SDL's stand-in sound device, the narration's line writer) spins inside
 # qemu and goes no further, while the same program without a thread plays:
-# so here the game runs muted, without narration and without a D-Bus session
-# bus (which would be started through an amd64 program). With no narration
+# so here the game runs muted, with its narration off in a settings file of
+# its own (else it would look for a screen reader from a thread), and without
+# a D-Bus session bus (which would be started through an amd64 program). With no narration
 # to follow, the round is followed on the screen (tools/drive/game_window.py):
 # the title, Space deals, 1 and X exchange, S shows down, the result, N deals
 # the next round, and the window closes with status 0.
 cat > "$work/arm64-window.sh" <<EOF
 #!/bin/bash
 set -e
+export XDG_CONFIG_HOME="$work/arm64-config"
+mkdir -p "\$XDG_CONFIG_HOME/tamoril"
+printf 'narration = off\n' >"\$XDG_CONFIG_HOME/tamoril/settings"
 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent SDL_AUDIODRIVER=bogus \
   qemu-aarch64-static -L /usr/aarch64-linux-gnu "$work/arm64/usr/games/tamoril" --mute --lang ja >"$work/arm64-window.log" 2>&1 &
 pid=\$!
