@@ -125,7 +125,7 @@ took "keys under Wine" $t
 
 t=$SECONDS
 echo "== A whole game by keys under Wine with the narration spoken"
-TAMORIL_LAYOUT="$root/build-windows/host/table_layout.json" \
+TAMORIL_LAYOUT="$root/build/host/table_layout.json" \
   bash tests/windows/speech_keys.sh "$root/$tree/app/tamoril.exe" "$root/assets/generated" "$root/$tree/speech-test" || status=1
 took "spoken narration under Wine" $t
 
